@@ -9,6 +9,7 @@
 #include "app/search_state.h"
 #include "app/status_strip.h"
 #include "extract/extract_all_between.h"
+#include "forum/search_request.h"
 #include "text/percent_encoding.h"
 #include "web/access_web_page.h"
 
@@ -71,9 +72,8 @@ void runSearchRequest(MainWindow& window, PageSource pageSource) {
     const Text target = percentEncode(toGbk(window.targetBox()->text()));
     const Text pageNumber = pageNumberText(pageSource, window);
 
-    state.searchAddress = forumBaseAddress() + "/f/search/res?isnew=1&kw=" + barName +
-                          "&qw=" + target + "&rn=10&un=&sm=1&sd=&ed=&pn=" + pageNumber;
-    state.postBody = "ie=utf-8&word=" + percentEncodeUtf8(toGbk(window.barNameBox()->text()));
+    state.searchAddress = forum::searchAddress(forumBaseAddress(), barName, target, pageNumber);
+    state.postBody = forum::searchBody(percentEncodeUtf8(toGbk(window.barNameBox()->text())));
 
     const BusyCursor busy;
     const ByteSequence page = accessWebPage(state.searchAddress, 1, {}, {}, state.postBody);
