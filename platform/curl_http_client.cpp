@@ -391,12 +391,17 @@ HttpRequest::HttpRequest(const HttpConnection& connection, std::string method, s
     const std::string& host = connection.host();
     x.host = host;
     x.url = secure ? "https://" : "http://";
+    // Built by appending: gcc 12 at -O3 warns (-Wrestrict, a false positive) on "literal" +
+    // std::string, which inserts in front of a temporary.
     x.url += host.find(':') != std::string::npos ? "[" + host + "]" : host;
     if (connection.port() != 0) {
-        x.url += ":" + std::to_string(connection.port());
+        x.url.append(":").append(std::to_string(connection.port()));
     }
     x.origin = x.url + "/";
-    x.requestTarget = path.starts_with("/") ? path : "/" + path;
+    if (!path.starts_with('/')) {
+        x.requestTarget.push_back('/');
+    }
+    x.requestTarget.append(path);
     x.url += x.requestTarget;
 }
 

@@ -24,8 +24,8 @@ void appendTextOf(const GumboNode* node, std::string& text) {
             (node->v.element.tag == GUMBO_TAG_SCRIPT || node->v.element.tag == GUMBO_TAG_STYLE)) {
             return;
         }
-        const GumboVector& children =
-            node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+        const GumboVector& children = node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children
+                                                                        : node->v.element.children;
         for (unsigned i = 0; i < children.length; ++i) {
             appendTextOf(static_cast<const GumboNode*>(children.data[i]), text);
         }

@@ -16,7 +16,7 @@ seed=${3:-0}
 jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 
 cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIEBA_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
 targets=(text_rules delimited_text url_parts percent_encoding codepages extract_all_between

@@ -84,7 +84,7 @@ WebAccessRecord recordFor(const Text& address, std::optional<int> methodSelector
     record.slots[kExtraHeaders] = std::move(extraHeaders).value_or(Text());
     record.slots[kBody] = std::move(body).value_or(ByteSequence());
     record.slots[kCookiesThenHeaders] = std::move(cookies).value_or(Text());
-    record.slots[kFollowRedirects] = followRedirects.value_or(true) ? kTrueText : kFalseText;
+    record.slots[kFollowRedirects] = Text(followRedirects.value_or(true) ? kTrueText : kFalseText);
     return record;
 }
 

@@ -23,7 +23,7 @@ void appendByte(std::string& out, unsigned char byte) {
 std::string byteBlockDefinition(std::string_view name, std::span<const unsigned char> bytes) {
     std::string out = "constexpr unsigned char ";
     out += name;
-    out += "[" + std::to_string(bytes.size() + 1) + "] =\n    \"";
+    out.append("[").append(std::to_string(bytes.size() + 1)).append("] =\n    \"");
     std::size_t lineStart = out.size();
     for (const unsigned char byte : bytes) {
         appendByte(out, byte);

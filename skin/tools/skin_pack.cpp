@@ -61,7 +61,8 @@ Bytes padded(Bytes bytes, std::size_t length, const std::string& what) {
 }
 
 std::string twoDigits(std::size_t number) {
-    return (number < 10 ? "0" : "") + std::to_string(number);
+    std::string digits = number < 10 ? "0" : "";
+    return digits.append(std::to_string(number));
 }
 
 void padFile(const fs::path& file, std::size_t length) {

@@ -264,12 +264,20 @@ private Q_SLOTS:
 
     void runsASecondClickNestedInTheFirst() {
         server_->setResultCount(2);
-        server_->delayNextAnswers({600ms, 0ms});
+        server_->holdNextAnswers(1);
         bool nestedRan = false;
-        QTimer::singleShot(150ms, window_.get(), [&] {
-            click(*window_, u"按钮3"); // "下一页" while "载入" waits
-            nestedRan = true;
+        // Once the server holds the first request, "载入" surely waits: "下一页" then runs
+        // inside it, and its own request is answered at once.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, window_.get(), [&] {
+            if (server_->requests().size() == 1) {
+                poll.stop();
+                click(*window_, u"按钮3");
+                nestedRan = true;
+                server_->releaseHeldAnswers();
+            }
         });
+        poll.start(1ms);
         click(*window_, u"按钮1");
         QVERIFY(nestedRan);
         // The nested handler cleared, listed page 2 and returned; the first then listed page 1

@@ -4,6 +4,7 @@
 #include "tests/support/loopback_http_server.h"
 
 #include <charconv>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -20,11 +21,18 @@ struct FakeForumServer::Impl {
     PageVariant variant = PageVariant::Normal;
     std::deque<std::chrono::milliseconds> delays;
     std::vector<RecordedRequest> requests;
+    int toHold = 0;
+    bool released = false;
+    std::condition_variable releasedChanged;
     std::unique_ptr<LoopbackHttpServer> server;
 
     Reply answer(const HttpRequest& request) {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         requests.push_back({request.method(), request.target(), request.body()});
+        if (toHold > 0) {
+            --toHold;
+            releasedChanged.wait(lock, [this] { return released; });
+        }
         Reply reply = testing::textReply(page(request.target()), 200,
                                          "Content-Type: text/html; charset=GBK\r\n");
         if (!delays.empty()) {
@@ -60,9 +68,24 @@ FakeForumServer::FakeForumServer() : impl_(std::make_unique<Impl>()) {
         [impl = impl_.get()](const HttpRequest& request) { return impl->answer(request); });
 }
 
-// The server goes first: its threads call into the state.
+// The server goes first: its threads call into the state. Held answers must let go of them.
 FakeForumServer::~FakeForumServer() {
+    releaseHeldAnswers();
     impl_->server.reset();
+}
+
+void FakeForumServer::holdNextAnswers(int count) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->toHold = count;
+    impl_->released = false;
+}
+
+void FakeForumServer::releaseHeldAnswers() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->released = true;
+    }
+    impl_->releasedChanged.notify_all();
 }
 
 int FakeForumServer::port() const {

@@ -40,6 +40,10 @@ public:
     void setVariant(PageVariant variant);
     // The next requests wait this long each before they are answered, in order.
     void delayNextAnswers(std::vector<std::chrono::milliseconds> delays);
+    // The next `count` requests are held unanswered until releaseHeldAnswers(), so a test can act
+    // while a request surely waits, whatever the machine's load.
+    void holdNextAnswers(int count);
+    void releaseHeldAnswers();
 
     std::vector<RecordedRequest> requests() const;
 

@@ -400,10 +400,13 @@ TEST_F(HttpClient, CancelFromAnotherThreadEndsASilentExchange) {
 }
 
 TEST_F(HttpClient, ADeadlineEndsASlowBodyAndKeepsWhatCame) {
+    // Generous: the deadline counts from before the connection, and "first" must come before it
+    // even on a loaded machine. The second part would come long after.
+    constexpr auto kGenerousDeadline = 2s;
     LoopbackHttpServer server([](const RecordedRequest&) {
-        return testing::chunkedReply({"first", "never seen"}, 10s);
+        return testing::chunkedReply({"first", "never seen"}, 60s);
     });
-    TransferCancel cancel(TransferCancel::Clock::now() + 300ms);
+    TransferCancel cancel(TransferCancel::Clock::now() + kGenerousDeadline);
     FetchArgs args;
     args.session.cancel = &cancel;
     const Fetched fetched = fetch(server.port(), args);

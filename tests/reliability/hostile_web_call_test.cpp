@@ -118,13 +118,15 @@ TEST_P(HostileWebCall, ReturnsByItsDeadlineWithItsOutcome) {
     const auto deadline = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(c.timeoutSeconds));
     EXPECT_LE(result.elapsed, deadline + kLateness);
-    if (peakReset) {
-        EXPECT_LE(result.peakGrowthKiB, c.memoryBoundKiB + kQuarantineKiB);
-    }
     c.check(result, *server);
     std::printf("[ figures  ] %s: %.3f s (time-out %.1f s), page %zu bytes, peak growth %ld KiB\n",
                 c.name.c_str(), std::chrono::duration<double>(result.elapsed).count(),
                 c.timeoutSeconds, result.page.size(), result.peakGrowthKiB);
+    if (!peakReset) {
+        GTEST_SKIP() << "peak memory check skipped: /proc/self/clear_refs cannot be written here, "
+                        "so the peak would be the whole run's";
+    }
+    EXPECT_LE(result.peakGrowthKiB, c.memoryBoundKiB + kQuarantineKiB);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,13 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-#if defined(__SANITIZE_ADDRESS__)
-// Freed memory waits in AddressSanitizer's quarantine (up to 256 MiB) before it is reused, so
-// resident memory says nothing there; LeakSanitizer does the checking.
-constexpr bool kResidentSaysSomething = false;
-#else
-constexpr bool kResidentSaysSomething = true;
-#endif
 constexpr long kFlatBoundKiB = 8 * 1024;
 constexpr int kWarmUp = 20;
 
@@ -54,11 +47,12 @@ TEST(LongUseWebCall, EverySearchArrivesWholeAndNothingGrows) {
                 "the end; threads %d before, %d after\n",
                 searches, residentStart, kWarmUp, residentEnd, threadsBefore, threadsAfter);
     EXPECT_EQ(wrong, 0);
-    if (kResidentSaysSomething) {
-        EXPECT_LE(residentEnd - residentStart, kFlatBoundKiB);
-    }
     EXPECT_LE(threadsAfter, threadsBefore);
     EXPECT_EQ(server.requests().size(), static_cast<std::size_t>(kWarmUp + searches));
+    if (const auto caveat = testing::residentMemoryCaveat()) {
+        GTEST_SKIP() << "memory check skipped: " << *caveat;
+    }
+    EXPECT_LE(residentEnd - residentStart, kFlatBoundKiB);
 }
 
 } // namespace

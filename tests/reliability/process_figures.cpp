@@ -32,6 +32,15 @@ bool resetPeakResident() {
     return static_cast<bool>(clearRefs);
 }
 
+std::optional<std::string> residentMemoryCaveat() {
+#if defined(__SANITIZE_ADDRESS__)
+    return "resident memory is no measure under AddressSanitizer, whose quarantine holds freed "
+           "memory; LeakSanitizer checks for leaks instead";
+#else
+    return std::nullopt;
+#endif
+}
+
 int threadCount() {
     int count = 0;
     std::error_code error;

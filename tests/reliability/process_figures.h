@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // What the process uses, read from /proc/self: memory in KiB and the number of its threads.
@@ -19,6 +21,10 @@ inline long peakResidentKiB() {
 // Lowers the peak (VmHWM) to the present resident size, so a later peak belongs to what ran in
 // between. False when the kernel refuses; the peak then keeps its earlier height.
 bool resetPeakResident();
+
+// Why resident memory says nothing about growth in this process, if it does not: under
+// AddressSanitizer freed memory waits in a quarantine of up to 256 MiB before it is reused.
+std::optional<std::string> residentMemoryCaveat();
 
 // Entries of /proc/self/task.
 int threadCount();

@@ -124,8 +124,11 @@ TEST_F(WindowLongUse, SearchesStayRightAndNothingGrows) {
                 searches, residentStart, kWarmUp, residentEnd, threadsBefore, threadsAfter);
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(server_.requests().size(), static_cast<std::size_t>(kWarmUp + searches));
-    EXPECT_LE(residentEnd - residentStart, kFlatBoundKiB);
     EXPECT_LE(threadsAfter, threadsBefore);
+    if (const auto caveat = testing::residentMemoryCaveat()) {
+        GTEST_SKIP() << "memory check skipped: " << *caveat;
+    }
+    EXPECT_LE(residentEnd - residentStart, kFlatBoundKiB);
 }
 
 // 200 clicks over the four buttons, a few milliseconds apart, while answers take up to 30 ms:

@@ -5,11 +5,20 @@
 
 namespace tieba::testing {
 
-// A fresh directory under the build tree (not /tmp, which may forbid loading libraries), removed
-// with everything in it, read-only parts included, when the test ends.
+// Who must be able to reach a scratch directory.
+enum class ScratchReach {
+    Owner,  // the test itself
+    Anyone, // also a program the test runs as another, unprivileged user
+};
+
+// A fresh directory, removed with everything in it, read-only parts included, when the test ends.
+// It lies under the build tree (not /tmp, which may forbid loading libraries), unless it must be
+// reachable by anyone and the checkout is not (a clone in a private folder): then under a shared
+// temporary folder that allows running programs, when there is one. path() is empty when no
+// place qualifies.
 class ScratchDirectory {
 public:
-    ScratchDirectory();
+    explicit ScratchDirectory(ScratchReach reach = ScratchReach::Owner);
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     ~ScratchDirectory();

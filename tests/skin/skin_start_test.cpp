@@ -36,6 +36,10 @@ int lineCount(const std::string& text) {
 class ProgramStart : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (scratch.path().empty()) {
+            GTEST_SKIP() << "no folder that an unprivileged user can reach and run programs from: "
+                            "the checkout is private and the temporary folders forbid programs";
+        }
         fs::create_directory(programDirectory);
         fs::copy_file(TIEBA_SKIN_START_PROBE, program);
         fs::permissions(programDirectory, fs::perms(0755), fs::perm_options::replace);
@@ -56,7 +60,8 @@ protected:
         EXPECT_NE(run.err.find("SkinH_EL.dll"), std::string::npos) << run.err;
     }
 
-    ScratchDirectory scratch;
+    // Some starts run as an unprivileged user, who must reach the program.
+    ScratchDirectory scratch{testing::ScratchReach::Anyone};
     const std::string programDirectory = scratch / "bin";
     const std::string program = programDirectory + "/tieba-search";
     const std::string library = programDirectory + "/SkinH_EL.dll";
