@@ -11,6 +11,10 @@
 namespace tieba {
 namespace {
 
+// One object in the binary, so that the path stands there whole: at -O3 gcc may build the string
+// from immediates, and the package check reads the installed program for this path.
+[[gnu::used]] constexpr char kInstalledSkinLibraryDirectory[] = TIEBA_SKIN_LIBRARY_DIR;
+
 template <typename Function>
 Function* entryPoint(const SharedLibrary& library, const char* name) {
     return reinterpret_cast<Function*>(library.symbol(name));
@@ -55,7 +59,7 @@ std::vector<std::string> installedSkinLibraryDirectories() {
     if (std::optional<std::string> own = programDirectory()) {
         directories.push_back(std::move(*own));
     }
-    directories.emplace_back(TIEBA_SKIN_LIBRARY_DIR);
+    directories.emplace_back(kInstalledSkinLibraryDirectory);
     return directories;
 }
 
