@@ -1,4 +1,5 @@
 #include "extract/delimited_runs.h"
+#include "platform/ascii_case.h"
 #include "text/gbk_text.h"
 
 #if defined(__SSE2__) && !defined(TIEBA_PORTABLE_GBK_SCAN)
@@ -21,14 +22,10 @@ unsigned char byteAt(std::string_view text, std::size_t index) {
     return static_cast<unsigned char>(text[index]);
 }
 
-constexpr unsigned char foldAscii(unsigned char byte) {
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
-}
-
 constexpr std::array<unsigned char, 256> kFolded = [] {
     std::array<unsigned char, 256> folded{};
     for (std::size_t byte = 0; byte < folded.size(); ++byte) {
-        folded[byte] = foldAscii(static_cast<unsigned char>(byte));
+        folded[byte] = platform::foldAscii(static_cast<unsigned char>(byte));
     }
     return folded;
 }();

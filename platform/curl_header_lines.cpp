@@ -1,17 +1,12 @@
 #include "platform/curl_header_lines.h"
 
+#include "platform/ascii_case.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace tieba::platform {
 namespace {
-
-bool sameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -55,7 +50,7 @@ std::vector<std::string> withoutHeaders(const std::vector<std::string>& lines,
     for (const std::string& line : lines) {
         const bool named = line.find(':') != std::string::npos &&
                            std::any_of(names.begin(), names.end(), [&](std::string_view name) {
-                               return sameLetters(nameOf(line), name);
+                               return sameAsciiLetters(nameOf(line), name);
                            });
         if (!named) {
             kept.push_back(line);
@@ -87,7 +82,7 @@ std::optional<std::string> headerValueOf(std::string_view rawHeaders, std::strin
     const std::vector<std::string> lines = headerLinesOf(rawHeaders);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::size_t colon = lines[i].find(':');
-        if (colon != std::string::npos && sameLetters(nameOf(lines[i]), name)) {
+        if (colon != std::string::npos && sameAsciiLetters(nameOf(lines[i]), name)) {
             return std::string(trimmed(std::string_view(lines[i]).substr(colon + 1)));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/curl_transfer_cancel.h"
+#include "platform/request_flags.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // An HTTP client in the shape of the Windows Internet API the request worker was written for:
 // a session (agent, proxy), a connection (host, port), a request (method, path, flags) that is
@@ -20,16 +22,7 @@
 // User-Agent.
 namespace tieba::platform {
 
-// Request flags, with the values and meanings of the Windows API's flags of the same names.
-namespace request_flags {
-inline constexpr std::uint32_t kReload = 0x80000000u;    // fetch from the network: always so here
-inline constexpr std::uint32_t kNeedFile = 0x00000010u;  // no cache file exists: no effect
-inline constexpr std::uint32_t kNoCookies = 0x00080000u; // neither send nor take stored cookies
-inline constexpr std::uint32_t kNoAutoRedirect = 0x00200000u; // the first response is the answer
-inline constexpr std::uint32_t kSecure = 0x00800000u;         // https
-inline constexpr std::uint32_t kIgnoreRedirectToHttps = 0x00004000u; // follow http to https
-inline constexpr std::uint32_t kIgnoreRedirectToHttp = 0x00008000u;  // follow https to http
-} // namespace request_flags
+class CurlTransfer;
 
 struct SessionSettings {
     std::string agent; // the User-Agent value
@@ -105,9 +98,20 @@ public:
     // closing empty line included; none when no complete response arrived.
     std::optional<std::string> rawResponseHeaders() const;
 
+    // The final response's status code; 0 without a complete response.
+    int status() const;
+    // Where each redirect response pointed, in order, as absolute addresses where they could be
+    // read; a last one that was not followed included.
+    const std::vector<std::string>& redirects() const;
+    // The address of the last request made (after the redirects followed).
+    const std::string& finalAddress() const;
+    // libcurl's words when no response came; empty otherwise.
+    const std::string& error() const;
+
 private:
-    struct Exchange;
-    std::unique_ptr<Exchange> exchange_;
+    std::unique_ptr<CurlTransfer> transfer_;
+    bool open_ = false;
+    bool sent_ = false;
 };
 
 } // namespace tieba::platform

@@ -1,5 +1,7 @@
 #include "text/gbk_text.h"
 
+#include "platform/ascii_case.h"
+
 #include <algorithm>
 
 namespace tieba {
@@ -9,9 +11,7 @@ unsigned char byteAt(std::string_view text, std::size_t index) {
     return static_cast<unsigned char>(text[index]);
 }
 
-unsigned char foldAscii(unsigned char byte) {
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
-}
+using platform::foldAscii;
 
 // Does `sought` stand at `offset` of `text`? Walks `sought` by characters so that only its
 // single-byte letters fold; both bytes of a two-byte character must be equal.
