@@ -1,173 +1,15 @@
 #include "cli/command_line_options.h"
 
 #include "cli/address_checks.h"
+#include "cli/help_text.h"
+#include "cli/option_table.h"
 #include "cli/option_values.h"
-
-#include <CLI/CLI.hpp>
-#include <algorithm>
 
 namespace tieba::cli {
 namespace {
 
 // A day: anything longer is a slip of the keyboard, and stays safe to turn into milliseconds.
 constexpr double longestWaitSeconds = 86400;
-
-// Values as typed; each is converted and checked after CLI11 has split the command line, so
-// that every message is ours and in the user's language.
-struct RawOptions {
-    std::string target;
-    std::string bar;
-    std::string page = "1";
-    std::string pages = "1";
-    std::string sort = "newest";
-    std::string format;
-    std::string timeout = "60";
-    std::string delay = "1";
-    std::string retries = "2";
-    std::string proxy;
-    std::string cookieFile;
-    std::string baseAddress;
-    std::string source = "auto";
-    std::string clientAddress = defaultClientAddress;
-    bool all = false;
-    bool threadsOnly = false;
-    bool quiet = false;
-    bool help = false;
-    bool version = false;
-    const CLI::Option* pagesOption = nullptr;
-    const CLI::Option* formatOption = nullptr;
-};
-
-std::string described(std::string_view english, std::string_view chinese) {
-    return std::string(english).append("\n").append(chinese);
-}
-
-void addOptions(CLI::App& app, RawOptions& raw, const CommandLineDefaults& defaults) {
-    app.set_help_flag(); // --help is ours, to describe every option in both languages
-    app.allow_extras();  // unknown options and extra arguments are reported in our words
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("TARGET", raw.target, described("the text to search for", "要搜索的内容"));
-    app.add_option("-b,--bar", raw.bar,
-                   described("bar to search in; omitted or empty: every bar",
-                             "要搜索的贴吧；省略或留空：所有贴吧"))
-        ->type_name("NAME");
-    app.add_option("-p,--page", raw.page,
-                   described("first result page (default 1)", "从第几页结果开始（默认 1）"))
-        ->type_name("N");
-    raw.pagesOption = app.add_option("-n,--pages", raw.pages,
-                                     described("how many pages (default 1)", "共取几页（默认 1）"))
-                          ->type_name("N");
-    app.add_flag("--all", raw.all,
-                 described("from --page to the last result page", "从 --page 一直取到最后一页"));
-    app.add_option("--sort", raw.sort,
-                   described("order of the results (default newest)",
-                             "结果排序：最新、最早或相关度（默认 newest）"))
-        ->type_name("newest|oldest|relevance");
-    app.add_flag("--threads-only", raw.threadsOnly, described("thread starts only", "只搜主题帖"));
-    raw.formatOption = app.add_option("-f,--format", raw.format,
-                                      described("output format (default: table on a terminal, "
-                                                "else jsonl)",
-                                                "输出格式（默认：终端上为 table，否则为 jsonl）"))
-                           ->type_name("table|jsonl|json|csv|tsv");
-    app.add_option("--timeout", raw.timeout,
-                   described("seconds to wait for each request (default 60)",
-                             "每个请求最多等待的秒数（默认 60）"))
-        ->type_name("SECONDS");
-    app.add_option("--delay", raw.delay,
-                   described("seconds to pause between pages (default 1; 0 allowed)",
-                             "翻页之间暂停的秒数（默认 1；可为 0）"))
-        ->type_name("SECONDS");
-    app.add_option("--retries", raw.retries,
-                   described("extra tries after a time-out, failed connection or HTTP 5xx "
-                             "(default 2)",
-                             "超时、连接失败或 HTTP 5xx 之后重试的次数（默认 2）"))
-        ->type_name("N");
-    app.add_option("--proxy", raw.proxy, described("HTTP proxy", "HTTP 代理"))
-        ->type_name("HOST[:PORT]");
-    app.add_option(
-           "--cookie-file", raw.cookieFile,
-           described("cookies.txt (Netscape) or one \"name=value; name=value\" line to send",
-                     "要发送的 Cookie：Netscape 格式的 cookies.txt，或一行“a=1; b=2”"))
-        ->type_name("FILE");
-    app.add_option("--base-address", raw.baseAddress,
-                   described("the forum's address (default " + defaults.baseAddress + ")",
-                             "贴吧的地址（默认 " + defaults.baseAddress + "）"))
-        ->type_name("URL");
-    app.add_option("--source", raw.source,
-                   described("where to search: web, client interface (one bar) or auto "
-                             "(default auto)",
-                             "搜索途径：网页、客户端接口（仅限单个贴吧）或自动（默认 auto）"))
-        ->type_name("web|client|auto");
-    app.add_option("--client-address", raw.clientAddress,
-                   described(std::string("the client interface's address (default ") +
-                                 defaultClientAddress + ")",
-                             std::string("客户端接口的地址（默认 ") + defaultClientAddress + "）"))
-        ->type_name("URL");
-    app.add_flag("-q,--quiet", raw.quiet,
-                 described("nothing on stderr but errors", "stderr 上只输出错误"));
-    app.add_flag("-h,--help", raw.help, described("show this help and exit", "显示本帮助并退出"));
-    app.add_flag("--version", raw.version,
-                 described("show the version and exit", "显示版本并退出"));
-}
-
-std::string optionNames(const CLI::Option& option) {
-    std::string names;
-    for (const std::string& name : option.get_snames()) {
-        names += "-" + name + ", ";
-    }
-    if (names.empty()) {
-        names = "    ";
-    }
-    const auto longNames = option.get_lnames();
-    for (std::size_t i = 0; i < longNames.size(); ++i) {
-        names += (i > 0 ? ", --" : "--") + longNames[i];
-    }
-    if (!option.get_type_name().empty()) {
-        names += " " + option.get_type_name();
-    }
-    return names;
-}
-
-std::string indented(const std::string& lines, std::string_view indent) {
-    std::string out;
-    std::size_t start = 0;
-    while (start <= lines.size()) {
-        const auto end = std::min(lines.find('\n', start), lines.size());
-        out.append(indent).append(lines, start, end - start).append("\n");
-        start = end + 1;
-    }
-    return out;
-}
-
-std::string describedOptions(const CLI::App& app) {
-    std::string text;
-    for (const CLI::Option* option : app.get_options()) {
-        if (option->get_positional()) {
-            continue;
-        }
-        text += "  " + optionNames(*option) + "\n";
-        text += indented(option->get_description(), "        ");
-    }
-    return text;
-}
-
-std::string helpOf(const CLI::App& app) {
-    std::string text = "Usage / 用法: " + std::string(programName) + " [options] TARGET\n\n";
-    text += "Searches the posts of Baidu Tieba for TARGET and writes every post found.\n";
-    text += "在百度贴吧的帖子中搜索 TARGET，并写出找到的每一条。\n\n";
-    text += "Options / 选项:\n" + describedOptions(app) + "\n";
-    text += "Each retry waits longer than the one before. / 每次重试前的等待逐次加长。\n";
-    text += "Messages follow LC_ALL, LC_MESSAGES or LANG: Chinese for zh, else English.\n";
-    text += "提示信息的语言取自 LC_ALL、LC_MESSAGES 或 LANG：zh 为中文，其余为英文。\n\n";
-    text += "Exit status / 退出状态:\n";
-    text += "  0  at least one post written / 至少写出了一条\n";
-    text += "  1  no posts / 没有结果\n";
-    text += "  2  usage error / 用法错误\n";
-    text += "  3  refused, or verification asked / 被拒绝或要求验证\n";
-    text += "  4  no answer after the retries / 重试之后仍无应答\n";
-    text += "  5  unrecognised page / 无法识别的页面\n";
-    return text;
-}
 
 // Turns the raw values into options, or names the first one that is wrong.
 class Checker {
@@ -355,13 +197,6 @@ ParsedCommandLine parseCommandLine(int argc, const char* const argv[],
         arguments.emplace_back(argv[i]);
     }
     return parseCommandLine(arguments, defaults, language);
-}
-
-std::string helpText(const CommandLineDefaults& defaults) {
-    CLI::App app{std::string(), std::string(programName)};
-    RawOptions raw;
-    addOptions(app, raw, defaults);
-    return helpOf(app);
 }
 
 } // namespace tieba::cli
