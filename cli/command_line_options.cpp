@@ -1,0 +1,202 @@
+#include "cli/command_line_options.h"
+
+#include "cli/address_checks.h"
+#include "cli/help_text.h"
+#include "cli/option_table.h"
+#include "cli/option_values.h"
+
+namespace tieba::cli {
+namespace {
+
+// A day: anything longer is a slip of the keyboard, and stays safe to turn into milliseconds.
+constexpr double longestWaitSeconds = 86400;
+
+// Turns the raw values into options, or names the first one that is wrong.
+class Checker {
+public:
+    Checker(const RawOptions& raw, MessageLanguage language) : raw_(raw), language_(language) {}
+
+    ParsedCommandLine checked(const CommandLineDefaults& defaults) {
+        CommandLineOptions options;
+        options.bar = raw_.bar;
+        options.allPages = raw_.all;
+        options.threadsOnly = raw_.threadsOnly;
+        options.quiet = raw_.quiet;
+        options.cookieFile = raw_.cookieFile;
+        options.proxy = raw_.proxy;
+
+        const auto page = wholeNumber(raw_.page);
+        if (!page || *page < 1) {
+            return wholeNumberError("--page", raw_.page, 1);
+        }
+        options.firstPage = *page;
+        const auto pages = wholeNumber(raw_.pages);
+        if (!pages || *pages < 1) {
+            return wholeNumberError("--pages", raw_.pages, 1);
+        }
+        options.pageCount = *pages;
+        if (raw_.all && raw_.pagesOption->count() > 0) {
+            return error("--all and --pages do not go together", "--all 与 --pages 不能同时使用");
+        }
+        const auto sort = sortOrderNamed(raw_.sort);
+        if (!sort) {
+            return oneOfError("--sort", raw_.sort, "newest, oldest, relevance");
+        }
+        options.sort = *sort;
+        if (raw_.formatOption->count() > 0) {
+            options.format = outputFormatNamed(raw_.format);
+            if (!options.format) {
+                return oneOfError("--format", raw_.format, "table, jsonl, json, csv, tsv");
+            }
+        }
+        const auto timeout = decimalNumber(raw_.timeout);
+        if (!timeout || *timeout <= 0 || *timeout > longestWaitSeconds) {
+            return error("--timeout must be a number of seconds above 0, at most 86400, not " +
+                             quoted(raw_.timeout),
+                         "--timeout 须为大于 0、不超过 86400 的秒数，而不是" +
+                             quoted(raw_.timeout));
+        }
+        options.timeoutSeconds = *timeout;
+        const auto delay = decimalNumber(raw_.delay);
+        if (!delay || *delay < 0 || *delay > longestWaitSeconds) {
+            return error("--delay must be a number of seconds from 0 to 86400, not " +
+                             quoted(raw_.delay),
+                         "--delay 须为 0 到 86400 之间的秒数，而不是" + quoted(raw_.delay));
+        }
+        options.delaySeconds = *delay;
+        const auto retries = wholeNumber(raw_.retries);
+        if (!retries || *retries < 0) {
+            return wholeNumberError("--retries", raw_.retries, 0);
+        }
+        options.retries = *retries;
+        if (!raw_.proxy.empty() && !isProxyAddress(raw_.proxy)) {
+            return error(
+                "--proxy must be HOST or HOST:PORT with a port from 1 to 65535, "
+                "without scheme or path, not " +
+                    quoted(raw_.proxy),
+                "--proxy 须为 HOST 或 HOST:PORT（端口 1 到 65535），不带协议和路径，而不是" +
+                    quoted(raw_.proxy));
+        }
+        const std::string base = raw_.baseAddress.empty() ? defaults.baseAddress : raw_.baseAddress;
+        if (!webAddressHost(base)) {
+            return addressError("--base-address", base);
+        }
+        options.baseAddress = withoutTrailingSlashes(base);
+        const auto source = searchSourceNamed(raw_.source);
+        if (!source) {
+            return oneOfError("--source", raw_.source, "web, client, auto");
+        }
+        options.source = *source;
+        if (!webAddressHost(raw_.clientAddress)) {
+            return addressError("--client-address", raw_.clientAddress);
+        }
+        options.clientAddress = withoutTrailingSlashes(raw_.clientAddress);
+        if (options.source == SearchSource::Client && options.bar.empty()) {
+            return error("--source client searches one bar: name it with --bar",
+                         "--source client 只能在一个贴吧内搜索：请用 --bar 指定贴吧");
+        }
+        if (raw_.target.empty()) {
+            return error("TARGET, the text to search for, is missing",
+                         "缺少 TARGET，即要搜索的内容");
+        }
+        options.target = raw_.target;
+        return options;
+    }
+
+private:
+    UsageError error(const std::string& english, const std::string& chinese) const {
+        return commandLineError(language_, inLanguage(language_, english, chinese));
+    }
+
+    std::string quoted(std::string_view value) const { return quotedArgument(language_, value); }
+
+    UsageError wholeNumberError(const std::string& option, std::string_view value,
+                                int least) const {
+        const std::string from = std::to_string(least);
+        return error(option + " must be a whole number from " + from + " up, not " + quoted(value),
+                     option + " 须为不小于 " + from + " 的整数，而不是" + quoted(value));
+    }
+
+    UsageError oneOfError(const std::string& option, std::string_view value,
+                          const std::string& names) const {
+        return error(option + " must be one of " + names + ", not " + quoted(value),
+                     option + " 只能是 " + names + " 之一，而不是" + quoted(value));
+    }
+
+    UsageError addressError(const std::string& option, std::string_view value) const {
+        return error(option + " must be an http:// or https:// address with a host, not " +
+                         quoted(value),
+                     option + " 须为带主机名的 http:// 或 https:// 地址，而不是" + quoted(value));
+    }
+
+    const RawOptions& raw_;
+    MessageLanguage language_;
+};
+
+// CLI11 names the option before a colon: "--page: 1 required N missing".
+std::string optionNamedIn(const std::string& message) {
+    const auto colon = message.find(':');
+    return colon == std::string::npos ? std::string() : message.substr(0, colon);
+}
+
+UsageError parseError(const CLI::ParseError& failure, MessageLanguage language) {
+    const std::string what = failure.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&failure) != nullptr &&
+        !optionNamedIn(what).empty()) {
+        const std::string option = quotedArgument(language, optionNamedIn(what));
+        return commandLineError(
+            language, inLanguage(language, option + " needs a value", option + "缺少取值"));
+    }
+    return commandLineError(language, quotedArgument(language, what));
+}
+
+UsageError extraArgumentError(const std::string& argument, MessageLanguage language) {
+    const std::string quoted = quotedArgument(language, argument);
+    if (argument.size() > 1 && argument.starts_with('-')) {
+        return commandLineError(
+            language, inLanguage(language, "unknown option " + quoted, "未知选项" + quoted));
+    }
+    return commandLineError(
+        language, inLanguage(language,
+                             "unexpected argument " + quoted +
+                                 ": TARGET is one argument, quote it if it holds spaces",
+                             "多余的参数" + quoted + "：TARGET 只能是一个参数，含空格时请加引号"));
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
+                                   const CommandLineDefaults& defaults, MessageLanguage language) {
+    CLI::App app{std::string(), std::string(programName)};
+    RawOptions raw;
+    addOptions(app, raw, defaults);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& failure) {
+        return parseError(failure, language);
+    }
+    if (raw.help) {
+        return ExitNow{helpOf(app)};
+    }
+    if (raw.version) {
+        return ExitNow{std::string(programName) + " " + defaults.version + "\n"};
+    }
+    for (const std::string& extra : app.remaining()) {
+        if (extra != "--") { // CLI11 lists the end of options among what it left
+            return extraArgumentError(extra, language);
+        }
+    }
+    return Checker(raw, language).checked(defaults);
+}
+
+ParsedCommandLine parseCommandLine(int argc, const char* const argv[],
+                                   const CommandLineDefaults& defaults, MessageLanguage language) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    return parseCommandLine(arguments, defaults, language);
+}
+
+} // namespace tieba::cli

@@ -1,0 +1,78 @@
+#include "cli/help_text.h"
+
+#include "cli/option_table.h"
+
+#include <algorithm>
+
+namespace tieba::cli {
+namespace {
+
+std::string optionNames(const CLI::Option& option) {
+    std::string names;
+    for (const std::string& name : option.get_snames()) {
+        names += "-" + name + ", ";
+    }
+    if (names.empty()) {
+        names = "    ";
+    }
+    const auto longNames = option.get_lnames();
+    for (std::size_t i = 0; i < longNames.size(); ++i) {
+        names += (i > 0 ? ", --" : "--") + longNames[i];
+    }
+    if (!option.get_type_name().empty()) {
+        names += " " + option.get_type_name();
+    }
+    return names;
+}
+
+std::string indented(const std::string& lines, std::string_view indent) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= lines.size()) {
+        const auto end = std::min(lines.find('\n', start), lines.size());
+        out.append(indent).append(lines, start, end - start).append("\n");
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string describedOptions(const CLI::App& app) {
+    std::string text;
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_positional()) {
+            continue;
+        }
+        text += "  " + optionNames(*option) + "\n";
+        text += indented(option->get_description(), "        ");
+    }
+    return text;
+}
+
+} // namespace
+
+std::string helpOf(const CLI::App& app) {
+    std::string text = "Usage / 用法: " + std::string(programName) + " [options] TARGET\n\n";
+    text += "Searches the posts of Baidu Tieba for TARGET and writes every post found.\n";
+    text += "在百度贴吧的帖子中搜索 TARGET，并写出找到的每一条。\n\n";
+    text += "Options / 选项:\n" + describedOptions(app) + "\n";
+    text += "Each retry waits longer than the one before. / 每次重试前的等待逐次加长。\n";
+    text += "Messages follow LC_ALL, LC_MESSAGES or LANG: Chinese for zh, else English.\n";
+    text += "提示信息的语言取自 LC_ALL、LC_MESSAGES 或 LANG：zh 为中文，其余为英文。\n\n";
+    text += "Exit status / 退出状态:\n";
+    text += "  0  at least one post written / 至少写出了一条\n";
+    text += "  1  no posts / 没有结果\n";
+    text += "  2  usage error / 用法错误\n";
+    text += "  3  refused, or verification asked / 被拒绝或要求验证\n";
+    text += "  4  no answer after the retries / 重试之后仍无应答\n";
+    text += "  5  unrecognised page / 无法识别的页面\n";
+    return text;
+}
+
+std::string helpText(const CommandLineDefaults& defaults) {
+    CLI::App app{std::string(), std::string(programName)};
+    RawOptions raw;
+    addOptions(app, raw, defaults);
+    return helpOf(app);
+}
+
+} // namespace tieba::cli

@@ -1,0 +1,80 @@
+#include "cli/option_table.h"
+
+namespace tieba::cli {
+namespace {
+
+std::string described(std::string_view english, std::string_view chinese) {
+    return std::string(english).append("\n").append(chinese);
+}
+
+} // namespace
+
+void addOptions(CLI::App& app, RawOptions& raw, const CommandLineDefaults& defaults) {
+    app.set_help_flag(); // --help is ours, to describe every option in both languages
+    app.allow_extras();  // unknown options and extra arguments are reported in our words
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("TARGET", raw.target, described("the text to search for", "要搜索的内容"));
+    app.add_option("-b,--bar", raw.bar,
+                   described("bar to search in; omitted or empty: every bar",
+                             "要搜索的贴吧；省略或留空：所有贴吧"))
+        ->type_name("NAME");
+    app.add_option("-p,--page", raw.page,
+                   described("first result page (default 1)", "从第几页结果开始（默认 1）"))
+        ->type_name("N");
+    raw.pagesOption = app.add_option("-n,--pages", raw.pages,
+                                     described("how many pages (default 1)", "共取几页（默认 1）"))
+                          ->type_name("N");
+    app.add_flag("--all", raw.all,
+                 described("from --page to the last result page", "从 --page 一直取到最后一页"));
+    app.add_option("--sort", raw.sort,
+                   described("order of the results (default newest)",
+                             "结果排序：最新、最早或相关度（默认 newest）"))
+        ->type_name("newest|oldest|relevance");
+    app.add_flag("--threads-only", raw.threadsOnly, described("thread starts only", "只搜主题帖"));
+    raw.formatOption = app.add_option("-f,--format", raw.format,
+                                      described("output format (default: table on a terminal, "
+                                                "else jsonl)",
+                                                "输出格式（默认：终端上为 table，否则为 jsonl）"))
+                           ->type_name("table|jsonl|json|csv|tsv");
+    app.add_option("--timeout", raw.timeout,
+                   described("seconds to wait for each request (default 60)",
+                             "每个请求最多等待的秒数（默认 60）"))
+        ->type_name("SECONDS");
+    app.add_option("--delay", raw.delay,
+                   described("seconds to pause between pages (default 1; 0 allowed)",
+                             "翻页之间暂停的秒数（默认 1；可为 0）"))
+        ->type_name("SECONDS");
+    app.add_option("--retries", raw.retries,
+                   described("extra tries after a time-out, failed connection or HTTP 5xx "
+                             "(default 2)",
+                             "超时、连接失败或 HTTP 5xx 之后重试的次数（默认 2）"))
+        ->type_name("N");
+    app.add_option("--proxy", raw.proxy, described("HTTP proxy", "HTTP 代理"))
+        ->type_name("HOST[:PORT]");
+    app.add_option(
+           "--cookie-file", raw.cookieFile,
+           described("cookies.txt (Netscape) or one \"name=value; name=value\" line to send",
+                     "要发送的 Cookie：Netscape 格式的 cookies.txt，或一行“a=1; b=2”"))
+        ->type_name("FILE");
+    app.add_option("--base-address", raw.baseAddress,
+                   described("the forum's address (default " + defaults.baseAddress + ")",
+                             "贴吧的地址（默认 " + defaults.baseAddress + "）"))
+        ->type_name("URL");
+    app.add_option("--source", raw.source,
+                   described("where to search: web, client interface (one bar) or auto "
+                             "(default auto)",
+                             "搜索途径：网页、客户端接口（仅限单个贴吧）或自动（默认 auto）"))
+        ->type_name("web|client|auto");
+    app.add_option("--client-address", raw.clientAddress,
+                   described(std::string("the client interface's address (default ") +
+                                 defaultClientAddress + ")",
+                             std::string("客户端接口的地址（默认 ") + defaultClientAddress + "）"))
+        ->type_name("URL");
+    app.add_flag("-q,--quiet", raw.quiet,
+                 described("nothing on stderr but errors", "stderr 上只输出错误"));
+    app.add_flag("-h,--help", raw.help, described("show this help and exit", "显示本帮助并退出"));
+    app.add_flag("--version", raw.version,
+                 described("show the version and exit", "显示版本并退出"));
+}
+
+} // namespace tieba::cli

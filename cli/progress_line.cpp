@@ -1,0 +1,48 @@
+#include "cli/progress_line.h"
+
+namespace tieba::cli {
+namespace {
+
+// Back to the line's start, and after the text erase what a longer earlier text left there.
+constexpr const char* toLineStart = "\r";
+constexpr const char* clearToLineEnd = "\x1b[K";
+
+} // namespace
+
+std::string progressText(MessageLanguage language, int page, std::optional<int> pageCount,
+                         std::int64_t posts) {
+    std::string pages = std::to_string(page);
+    if (pageCount) {
+        pages += "/" + std::to_string(*pageCount);
+    }
+    if (language == MessageLanguage::Chinese) {
+        return "第 " + pages + " 页，" + std::to_string(posts) + " 条";
+    }
+    return "page " + pages + ", " + std::to_string(posts) + (posts == 1 ? " post" : " posts");
+}
+
+ProgressLine::ProgressLine(std::ostream& out, bool enabled, MessageLanguage language)
+    : out_(out), enabled_(enabled), language_(language) {}
+
+ProgressLine::~ProgressLine() {
+    finish();
+}
+
+void ProgressLine::show(int page, std::optional<int> pageCount, std::int64_t posts) {
+    if (!enabled_) {
+        return;
+    }
+    out_ << toLineStart << progressText(language_, page, pageCount, posts) << clearToLineEnd
+         << std::flush;
+    shown_ = true;
+}
+
+void ProgressLine::finish() {
+    if (!shown_) {
+        return;
+    }
+    out_ << toLineStart << clearToLineEnd << std::flush;
+    shown_ = false;
+}
+
+} // namespace tieba::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "cli/exit_codes.h"
+#include "cli/message_language.h"
+
+#include <string>
+#include <string_view>
+
+namespace tieba::cli {
+
+inline constexpr std::string_view programName = "tieba-search-cli";
+
+// A mistake in how the program was called: one line for stderr, then exit.
+struct UsageError {
+    std::string message;
+    int exitCode = exit_code::Usage;
+};
+
+// "tieba-search-cli: <detail> (see --help)", or in Chinese.
+UsageError commandLineError(MessageLanguage language, std::string_view detail);
+
+// "tieba-search-cli: <detail>", for mistakes --help does not explain, such as a missing file.
+UsageError usageError(std::string_view detail);
+
+// A value the user typed, quoted for a message: its control characters dropped, so that an
+// argument cannot play tricks on the terminal that shows the message.
+std::string quotedArgument(MessageLanguage language, std::string_view argument);
+
+} // namespace tieba::cli

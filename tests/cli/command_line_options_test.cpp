@@ -1,0 +1,224 @@
+#include "cli/command_line_options.h"
+#include "cli/terminal_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+namespace tieba::cli {
+namespace {
+
+const CommandLineDefaults defaults{"http://forum.example", "1.2.3"};
+
+ParsedCommandLine parse(const std::vector<std::string>& arguments,
+                        MessageLanguage language = MessageLanguage::English) {
+    return parseCommandLine(arguments, defaults, language);
+}
+
+CommandLineOptions searchFor(const std::string& target) {
+    CommandLineOptions options;
+    options.target = target;
+    options.baseAddress = defaults.baseAddress;
+    return options;
+}
+
+TEST(CommandLineOptions, ValidCommandLinesGiveTheirOptions) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::function<void(CommandLineOptions&)> expect; // changes from searchFor("t")
+    };
+    const Case cases[] = {
+        {{"t"}, [](CommandLineOptions&) {}},
+        {{"-b", "李毅", "t"}, [](CommandLineOptions& o) { o.bar = "李毅"; }},
+        {{"-b", "", "t"}, [](CommandLineOptions&) {}},
+        {{"t", "-p", "3", "-n", "5"},
+         [](CommandLineOptions& o) {
+             o.firstPage = 3;
+             o.pageCount = 5;
+         }},
+        {{"--page=2", "--all", "t"},
+         [](CommandLineOptions& o) {
+             o.firstPage = 2;
+             o.allPages = true;
+         }},
+        {{"--sort", "oldest", "t"},
+         [](CommandLineOptions& o) { o.sort = forum::SortOrder::Oldest; }},
+        {{"--sort", "relevance", "--threads-only", "t"},
+         [](CommandLineOptions& o) {
+             o.sort = forum::SortOrder::Relevance;
+             o.threadsOnly = true;
+         }},
+        {{"-f", "csv", "t"}, [](CommandLineOptions& o) { o.format = OutputFormat::Csv; }},
+        {{"-f", "table", "t"}, [](CommandLineOptions& o) { o.format = OutputFormat::Table; }},
+        {{"--format", "json", "-f", "tsv", "t"},
+         [](CommandLineOptions& o) { o.format = OutputFormat::Tsv; }}, // the last one counts
+        {{"--timeout", "0.5", "--delay", "0", "--retries", "0", "t"},
+         [](CommandLineOptions& o) {
+             o.timeoutSeconds = 0.5;
+             o.delaySeconds = 0;
+             o.retries = 0;
+         }},
+        {{"--proxy", "127.0.0.1:3128", "t"},
+         [](CommandLineOptions& o) { o.proxy = "127.0.0.1:3128"; }},
+        {{"--proxy", "[::1]:8080", "t"}, [](CommandLineOptions& o) { o.proxy = "[::1]:8080"; }},
+        {{"--proxy", "proxy.lan", "t"}, [](CommandLineOptions& o) { o.proxy = "proxy.lan"; }},
+        {{"--cookie-file", "c.txt", "-q", "t"},
+         [](CommandLineOptions& o) {
+             o.cookieFile = "c.txt";
+             o.quiet = true;
+         }},
+        {{"--base-address", "http://127.0.0.1:8080/", "t"},
+         [](CommandLineOptions& o) { o.baseAddress = "http://127.0.0.1:8080"; }},
+        {{"--base-address", "HTTPS://Forum.example/mirror", "t"},
+         [](CommandLineOptions& o) { o.baseAddress = "HTTPS://Forum.example/mirror"; }},
+        {{"--source", "client", "-b", "吧", "--client-address", "http://c.example//", "t"},
+         [](CommandLineOptions& o) {
+             o.source = SearchSource::Client;
+             o.bar = "吧";
+             o.clientAddress = "http://c.example";
+         }},
+        {{"--source", "web", "t"}, [](CommandLineOptions& o) { o.source = SearchSource::Web; }},
+        {{"--", "-t"}, [](CommandLineOptions& o) { o.target = "-t"; }},
+        {{"two words"}, [](CommandLineOptions& o) { o.target = "two words"; }},
+    };
+    for (const Case& c : cases) {
+        CommandLineOptions expected = searchFor("t");
+        c.expect(expected);
+        const ParsedCommandLine parsed = parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<CommandLineOptions>(parsed))
+            << c.arguments.front() << ": " << std::get<UsageError>(parsed).message;
+        EXPECT_TRUE(std::get<CommandLineOptions>(parsed) == expected) << c.arguments.front();
+    }
+}
+
+TEST(CommandLineOptions, HelpAndVersionExitAtOnceWithZero) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"-p", "0", "--help"}, {"--version"}}) {
+        const ParsedCommandLine parsed = parse(arguments);
+        ASSERT_TRUE(std::holds_alternative<ExitNow>(parsed)) << arguments.front();
+        EXPECT_EQ(std::get<ExitNow>(parsed).exitCode, 0);
+    }
+    EXPECT_EQ(std::get<ExitNow>(parse({"--version"})).text, "tieba-search-cli 1.2.3\n");
+}
+
+TEST(CommandLineOptions, HelpDescribesEveryOptionInBothLanguages) {
+    const std::string help = std::get<ExitNow>(parse({"--help"})).text;
+    EXPECT_EQ(help, helpText(defaults));
+    struct Entry {
+        const char* names;
+        const char* english;
+        const char* chinese;
+    };
+    const Entry entries[] = {
+        {"-b, --bar NAME", "bar to search in", "要搜索的贴吧"},
+        {"-p, --page N", "first result page", "从第几页结果开始"},
+        {"-n, --pages N", "how many pages", "共取几页"},
+        {"--all", "to the last result page", "最后一页"},
+        {"--sort newest|oldest|relevance", "default newest", "结果排序"},
+        {"--threads-only", "thread starts only", "只搜主题帖"},
+        {"-f, --format table|jsonl|json|csv|tsv", "table on a terminal", "输出格式"},
+        {"--timeout SECONDS", "each request", "每个请求"},
+        {"--delay SECONDS", "between pages", "翻页之间"},
+        {"--retries N", "failed connection", "重试"},
+        {"--proxy HOST[:PORT]", "HTTP proxy", "HTTP 代理"},
+        {"--cookie-file FILE", "cookies.txt", "Cookie"},
+        {"--base-address URL", "default http://forum.example", "贴吧的地址"},
+        {"--source web|client|auto", "where to search", "搜索途径"},
+        {"--client-address URL", "http://tiebac.baidu.com", "客户端接口"},
+        {"-q, --quiet", "nothing on stderr but errors", "只输出错误"},
+        {"-h, --help", "show this help", "帮助"},
+        {"--version", "show the version", "版本"},
+    };
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(cellWidth(line), 80) << line;
+    }
+    for (const Entry& entry : entries) {
+        // The option's line, then its English line, then its Chinese line.
+        const auto at = help.find(std::string(entry.names) + "\n");
+        ASSERT_NE(at, std::string::npos) << entry.names;
+        const auto english = help.find('\n', at) + 1;
+        const auto chinese = help.find('\n', english) + 1;
+        const std::string englishLine = help.substr(english, chinese - english);
+        const std::string chineseLine = help.substr(chinese, help.find('\n', chinese) - chinese);
+        EXPECT_NE(englishLine.find(entry.english), std::string::npos) << entry.names;
+        EXPECT_NE(chineseLine.find(entry.chinese), std::string::npos) << entry.names;
+    }
+}
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    const char* english; // part of the English message
+    const char* chinese; // part of the Chinese message
+};
+
+const UsageCase usageCases[] = {
+    {{}, "TARGET, the text to search for, is missing", "缺少 TARGET"},
+    {{"-b", "吧"}, "TARGET, the text to search for, is missing", "缺少 TARGET"},
+    {{"-p", "0", "t"},
+     "--page must be a whole number from 1 up, not \"0\"",
+     "--page 须为不小于 1 的整数"},
+    {{"-p", "-2", "t"}, "--page must be a whole number from 1 up", "而不是“-2”"},
+    {{"-p", "1.5", "t"}, "--page must be a whole number", "--page 须为"},
+    {{"-p", "99999999999", "t"}, "--page must be a whole number", "--page 须为"},
+    {{"-n", "0", "t"}, "--pages must be a whole number from 1 up", "--pages 须为不小于 1 的整数"},
+    {{"-n", "2", "--all", "t"}, "--all and --pages do not go together", "不能同时使用"},
+    {{"-f", "xml", "t"},
+     "--format must be one of table, jsonl, json, csv, tsv, not \"xml\"",
+     "--format 只能是"},
+    {{"--sort", "hot", "t"}, "--sort must be one of newest, oldest, relevance", "--sort 只能是"},
+    {{"--source", "app", "t"}, "--source must be one of web, client, auto", "--source 只能是"},
+    {{"--timeout", "0", "t"}, "--timeout must be a number of seconds above 0", "--timeout 须为"},
+    {{"--timeout", "-1", "t"}, "--timeout must be", "--timeout 须为"},
+    {{"--timeout", "inf", "t"}, "--timeout must be", "--timeout 须为"},
+    {{"--timeout", "1e9", "t"}, "--timeout must be", "--timeout 须为"},
+    {{"--delay", "-0.5", "t"}, "--delay must be a number of seconds from 0", "--delay 须为"},
+    {{"--delay", "1s", "t"}, "--delay must be", "--delay 须为"},
+    {{"--retries", "-1", "t"}, "--retries must be a whole number from 0 up", "--retries 须为"},
+    {{"--proxy", "http://p:80", "t"}, "--proxy must be HOST or HOST:PORT", "--proxy 须为"},
+    {{"--proxy", "p:0", "t"}, "--proxy must be", "--proxy 须为"},
+    {{"--proxy", "p:65536", "t"}, "--proxy must be", "--proxy 须为"},
+    {{"--proxy", "p:80/x", "t"}, "--proxy must be", "--proxy 须为"},
+    {{"--proxy", ":80", "t"}, "--proxy must be", "--proxy 须为"},
+    {{"--base-address", "forum.example", "t"},
+     "--base-address must be an http:// or https:// address with a host",
+     "--base-address 须为"},
+    {{"--base-address", "ftp://forum.example", "t"}, "--base-address must be", "须为"},
+    {{"--base-address", "http://", "t"}, "--base-address must be", "须为"},
+    {{"--base-address", "http://a b", "t"}, "--base-address must be", "须为"},
+    {{"--base-address", "http://u@h", "t"}, "--base-address must be", "须为"},
+    {{"--base-address", "http://h?x=1", "t"}, "--base-address must be", "须为"},
+    {{"--client-address", "tiebac.baidu.com", "t"}, "--client-address must be", "须为"},
+    {{"--source", "client", "t"}, "--source client searches one bar", "--source client 只能"},
+    {{"--source", "client", "-b", "", "t"}, "--source client searches one bar", "请用 --bar"},
+    {{"--frobnicate", "t"}, "unknown option \"--frobnicate\"", "未知选项“--frobnicate”"},
+    {{"-x", "t"}, "unknown option \"-x\"", "未知选项"},
+    {{"two", "words"}, "unexpected argument \"words\"", "多余的参数“words”"},
+    {{"t", "-p"}, "\"--page\" needs a value", "“--page”缺少取值"},
+    {{"-b"}, "\"--bar\" needs a value", "缺少取值"},
+    {{"-p", "\x1b[31mx", "t"}, "not \"x\"", "而不是“x”"},
+};
+
+TEST(CommandLineOptions, EachMistakeIsOneLineWithAPointerToHelpInTheUsersLanguage) {
+    for (const UsageCase& c : usageCases) {
+        const std::string name = c.arguments.empty() ? "(none)" : c.arguments.front();
+        for (const auto language : {MessageLanguage::English, MessageLanguage::Chinese}) {
+            const ParsedCommandLine parsed = parse(c.arguments, language);
+            ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << name;
+            const UsageError& error = std::get<UsageError>(parsed);
+            EXPECT_EQ(error.exitCode, 2) << name;
+            EXPECT_EQ(error.message.find('\n'), std::string::npos) << error.message;
+            EXPECT_EQ(error.message.find('\x1b'), std::string::npos) << error.message;
+            EXPECT_TRUE(error.message.starts_with("tieba-search-cli: ")) << error.message;
+            const bool zh = language == MessageLanguage::Chinese;
+            EXPECT_NE(error.message.find(zh ? c.chinese : c.english), std::string::npos)
+                << error.message;
+            EXPECT_TRUE(error.message.ends_with(zh ? "（参见 --help）" : " (see --help)"))
+                << error.message;
+        }
+    }
+}
+
+} // namespace
+} // namespace tieba::cli
