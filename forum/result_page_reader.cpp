@@ -42,7 +42,7 @@ std::string textOf(const GumboNode* node) {
 // the hits after it; the parser deals with it instead.
 std::string utf8OfGbkPage(std::string_view gbkPage) {
     using platform::CodePage;
-    return platform::encodeUnits(platform::decodeBytes(gbkPage, CodePage::Gbk), CodePage::Utf8);
+    return platform::convertBytes(gbkPage, CodePage::Gbk, CodePage::Utf8);
 }
 
 void readTitleLink(const GumboNode* link, std::string_view baseAddress, HitReading& hit) {
