@@ -111,8 +111,8 @@ ResultPageReading readResultPage(std::string_view gbkPage, std::string_view base
     std::vector<HitReading> hits;
     std::optional<std::string_view> lastPageLink;
 
-    // One walk in document order, without recursion so that deep markup cannot exhaust the stack.
-    // Each element is read for the innermost hit around it; 0 means outside every hit.
+    // One walk over the elements in document order, without recursion so that deep markup cannot
+    // exhaust the stack. Each is read for the innermost hit around it; 0 means outside every hit.
     struct Visit {
         const GumboNode* node;
         std::size_t hit;
@@ -121,22 +121,25 @@ ResultPageReading readResultPage(std::string_view gbkPage, std::string_view base
     while (!pending.empty()) {
         auto [node, hit] = pending.back();
         pending.pop_back();
-        if (!platform::isElementNode(node)) {
-            continue;
-        }
         const GumboElement& element = node->v.element;
-        const std::string_view classList = attributeOf(node, "class");
+        // Only these tags carry a class that matters.
+        const bool classed = element.tag == GUMBO_TAG_DIV || element.tag == GUMBO_TAG_A ||
+                             element.tag == GUMBO_TAG_FONT;
+        const std::string_view classList = classed ? attributeOf(node, "class") : "";
         if (element.tag == GUMBO_TAG_DIV && hasClassToken(classList, "s_post")) {
             hits.emplace_back().post.page = page;
             hit = hits.size();
-        } else if (hit != 0) {
+        } else if (hit != 0 && classed) {
             readHitElement(node, classList, baseAddress, hits[hit - 1]);
         }
         if (!lastPageLink && element.tag == GUMBO_TAG_A && hasClassToken(classList, "last")) {
             lastPageLink = attributeOf(node, "href");
         }
         for (unsigned i = element.children.length; i-- > 0;) {
-            pending.push_back({static_cast<const GumboNode*>(element.children.data[i]), hit});
+            const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
+            if (platform::isElementNode(child)) {
+                pending.push_back({child, hit});
+            }
         }
     }
 

@@ -1,5 +1,7 @@
 #include "platform/gumbo_element.h"
 
+#include <cstring>
+
 namespace tieba::platform {
 namespace {
 
@@ -9,10 +11,6 @@ bool isClassSeparator(char c) {
 
 } // namespace
 
-bool isElementNode(const GumboNode* node) {
-    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
-}
-
 std::string_view attributeOf(const GumboNode* node, std::string_view name) {
     if (!isElementNode(node)) {
         return {};
@@ -20,7 +18,9 @@ std::string_view attributeOf(const GumboNode* node, std::string_view name) {
     const GumboVector& attributes = node->v.element.attributes;
     for (unsigned i = 0; i < attributes.length; ++i) {
         const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
-        if (name == attribute->name) {
+        // Without measuring the name first: this runs for most elements of a page.
+        if (std::strncmp(attribute->name, name.data(), name.size()) == 0 &&
+            attribute->name[name.size()] == '\0') {
             return attribute->value;
         }
     }

@@ -8,7 +8,9 @@
 namespace tieba::platform {
 
 // An element or a template: the node types whose v.element is valid.
-bool isElementNode(const GumboNode* node);
+inline bool isElementNode(const GumboNode* node) {
+    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+}
 
 // The value of the element's attribute `name` (lower case, as gumbo keeps names); empty when the
 // element lacks it. Gumbo keeps the first of repeated attributes, as browsers do.
