@@ -105,7 +105,7 @@ std::string titleLinkTag(LinkAttributes attributes, const std::string& href, std
 
 Shown title(int index) {
     const std::string prefix = index % 2 == 1 ? "回复：" : "";
-    const std::string gap = index % 4 == 0 ? "\n   " : " ";
+    const std::string gap = index % 4 == 0 ? "\t  " : " "; // no line feed: the window cuts lines
     const std::string number = "第" + std::to_string(index) + "帖";
     return {prefix + "<em>A1</em>" + gap + number +
                 " &amp; &lt;编程&gt;&nbsp;问题 &quot;求助&quot;",
@@ -261,8 +261,12 @@ RichHit richHit(const RichPageShape& shape, int index) {
 std::string buildRichResultPage(const RichPageShape& shape) {
     std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"gbk\">\n"
                        "<title>百度贴吧_A1_搜索结果</title></head>\n<body>\n"
-                       "<div class=\"s_nav\"><a href=\"/\">贴吧首页</a> &gt; 搜索结果</div>\n"
-                       "<div class=\"s_main\">\n";
+                       "<div class=\"s_nav\"><a href=\"/\">贴吧首页</a> &gt; 搜索结果";
+    if (shape.hitCount > 0) { // the window shows this count
+        page += "<span class=\"s_nav_right hasPage\">共有相关结果约" +
+                std::to_string(shape.lastPage.value_or(shape.pageNumber) * 10) + "个</span>";
+    }
+    page += "</div>\n<div class=\"s_main\">\n";
     if (shape.hitCount <= 0) {
         page += "<div class=\"search_noresult\">抱歉，没有找到与“<em>A1</em>”相关的结果。</div>\n";
     } else {
