@@ -1,14 +1,14 @@
 #include "platform/gumbo_document.h"
 
+#include <utility>
+
 namespace tieba::platform {
 
 GumboDocument::GumboDocument(std::string utf8Html)
-    : html_(std::move(utf8Html)),
-      output_(gumbo_parse_with_options(&kGumboDefaultOptions, html_.data(), html_.size())) {}
-
-GumboDocument::~GumboDocument() {
-    gumbo_destroy_output(&kGumboDefaultOptions, output_);
-}
+    : html_(std::move(utf8Html)), output_([this] {
+          const GumboOptions options = arena_.options();
+          return gumbo_parse_with_options(&options, html_.data(), html_.size());
+      }()) {}
 
 void appendTextOf(const GumboNode* node, std::string& text) {
     switch (node->type) {

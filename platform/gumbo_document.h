@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gumbo_arena.h"
+
 #include <gumbo.h>
 
 #include <string>
@@ -12,7 +14,6 @@ namespace tieba::platform {
 class GumboDocument {
 public:
     explicit GumboDocument(std::string utf8Html);
-    ~GumboDocument();
     GumboDocument(const GumboDocument&) = delete;
     GumboDocument& operator=(const GumboDocument&) = delete;
 
@@ -21,6 +22,7 @@ public:
 
 private:
     std::string html_;
+    GumboArena arena_; // holds the whole tree: nothing to free node by node
     GumboOutput* output_;
 };
 

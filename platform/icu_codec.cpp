@@ -4,6 +4,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
+#include <iterator>
 #include <memory>
 
 namespace tieba::platform {
@@ -90,6 +91,39 @@ std::string encodeUnits(std::u16string_view units, CodePage codePage) {
     }
     bytes.resize(static_cast<std::size_t>(written));
     return bytes;
+}
+
+std::string convertBytes(std::string_view bytes, CodePage from, CodePage to) {
+    const Converter source = openConverter(from);
+    const Converter target = openConverter(to);
+    if (!source || !target || bytes.empty()) {
+        return {};
+    }
+    // GBK and Big5 grow by half into UTF-8 but for a few single bytes; the loop grows the rest.
+    std::string converted(bytes.size() + bytes.size() / 2 + 16, '\0');
+    std::size_t written = 0;
+    UChar pivot[1024];
+    UChar* pivotSource = pivot;
+    UChar* pivotTarget = pivot;
+    const char* next = bytes.data();
+    for (bool first = true;; first = false) {
+        char* out = converted.data() + written;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_convertEx(target.get(), source.get(), &out, converted.data() + converted.size(), &next,
+                       bytes.data() + bytes.size(), pivot, &pivotSource, &pivotTarget,
+                       pivot + std::size(pivot), first, true, &status);
+        written = static_cast<std::size_t>(out - converted.data());
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            converted.resize(converted.size() * 2);
+            continue;
+        }
+        if (U_FAILURE(status)) {
+            return {};
+        }
+        break;
+    }
+    converted.resize(written);
+    return converted;
 }
 
 } // namespace tieba::platform

@@ -16,4 +16,8 @@ enum class CodePage {
 std::u16string decodeBytes(std::string_view bytes, CodePage codePage);
 std::string encodeUnits(std::u16string_view units, CodePage codePage);
 
+// encodeUnits(decodeBytes(bytes, from), to) without the UTF-16 copy of the whole text, for whole
+// pages: "\xD6\xD0" (中), Gbk, Utf8 => "\xE4\xB8\xAD"
+std::string convertBytes(std::string_view bytes, CodePage from, CodePage to);
+
 } // namespace tieba::platform

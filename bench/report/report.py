@@ -5,7 +5,9 @@ less time or memory than the baseline).
 
 Usage: report.py <build folder of bench/report> [--quick]
 
-Runs, in turn: extraction against Python's re (bench/extract/compare_with_python.py), per-call
+Runs, in turn: extraction against Python's re (bench/extract/compare_with_python.py), reading
+every field of a result page against lxml.html and XPath (bench/forum/compare_with_python.py,
+under /usr/bin/python3 where it exists, for Debian's python3-lxml), per-call
 web cost against bare libcurl (bench/web/web_call_overhead), time-out overshoot and cancellation
 latency (bench/web/web_timeout_timing, floors from wait_floor), the event loop's gaps during a
 slow request (event_loop_stall) and cold start with resident memory (cold_start). Every server is
@@ -83,6 +85,12 @@ def main():
         fields = next(line.split() for line in out.splitlines() if line.startswith(cut))
         rows.append((f"extraction, {cut} cut of a 2,000-post page ({fields[1]} hits), CPU",
                      float(fields[2]), "Python re.findall, same page", float(fields[3]), "ms"))
+
+    lxml_python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+    reading = last_json(run([lxml_python, os.path.join(ROOT, "bench", "forum", "compare_with_python.py"),
+                             os.path.join(b, "tieba", "bench", "forum", "forum_bench"), "--repetitions", n(15, 3)]))
+    rows.append((f"every field of a {reading['hits']:,}-hit result page ({reading['page_bytes'] / 1e6:.1f} MB GBK), CPU",
+                 reading["ours_ms"], "Python lxml.html + XPath, same fields", reading["lxml_ms"], "ms"))
 
     out = run([os.path.join(b, "tieba", "bench", "web", "web_call_overhead"), n(500, 50)])
     rows.append(("web call, 100 KB page from 127.0.0.1, per call", median_of(out, "accessWebPage"),

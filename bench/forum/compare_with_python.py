@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Runs forum_bench and times lxml.html with XPath reading the same fields of the same page in the
+same run.
+
+Usage: compare_with_python.py <forum_bench executable> [--repetitions N] [--keep-page FILE]
+
+Needs python3-lxml: run it with /usr/bin/python3 on Debian. forum_bench writes its 2,000-hit page
+of the fake forum; both sides then read every field of every hit, timed as median CPU time of the
+same number of repetitions:
+  ours         readResultPage: GBK to UTF-8, gumbo's parse, one walk, the fields made;
+  lxml         read_page() of tests/forum/check_reader_against_lxml.py: decoding the GBK, lxml's
+               parse, compiled XPath queries per hit and the same fields made (the goal's baseline);
+  lxml parse   decoding and parsing alone, for scale.
+The last line holds the figures as JSON, for bench/report/report.py.
+"""
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "forum"))
+import check_reader_against_lxml as reference  # noqa: E402
+import lxml.html  # noqa: E402
+
+
+def cpu_median(action, repetitions):
+    times = []
+    for _ in range(repetitions):
+        start = time.process_time()
+        action()
+        times.append(time.process_time() - start)
+    return statistics.median(times)
+
+
+def run_bench(executable, repetitions):
+    output = subprocess.run(
+        [executable, f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
+         "--benchmark_format=json"],
+        check=True, capture_output=True, text=True).stdout
+    medians = {}
+    for entry in json.loads(output)["benchmarks"]:
+        if entry.get("aggregate_name") == "median":
+            scale = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[entry["time_unit"]]
+            medians[entry["run_name"]] = (entry["cpu_time"] * scale, entry.get("hits"))
+    return medians
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("executable")
+    parser.add_argument("--repetitions", type=int, default=15)
+    parser.add_argument("--keep-page", help="write the page here instead of a temporary file")
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as folder:
+        page_path = args.keep_page or os.path.join(folder, "rich_page.html")
+        subprocess.run([args.executable, f"--write-page={page_path}"], check=True)
+        with open(page_path, "rb") as page_file:
+            page = page_file.read()
+    ours = run_bench(args.executable, args.repetitions)
+
+    posts, _ = reference.read_page(page)
+    lxml_all = cpu_median(lambda: reference.read_page(page), args.repetitions)
+    lxml_parse = cpu_median(lambda: lxml.html.document_fromstring(page.decode("gbk")), args.repetitions)
+    mine, my_hits = ours["ReadResultPage"]
+    if my_hits is None or int(my_hits) != len(posts):
+        print(f"hit counts differ: ours {my_hits}, lxml {len(posts)}")
+        return 1
+
+    print(f"page: {len(page):,} bytes GBK, {len(posts)} hits; medians of {args.repetitions} runs, CPU time")
+    print()
+    print(f"{'reading':<34} {'ms':>8} {'lxml / ours':>12}")
+    print(f"{'ours, readResultPage':<34} {mine * 1e3:>8.2f}")
+    print(f"{'lxml.html + XPath, same fields':<34} {lxml_all * 1e3:>8.2f} {lxml_all / mine:>11.1f}x")
+    print(f"{'  of which lxml decode + parse':<34} {lxml_parse * 1e3:>8.2f}")
+    for step, label in (("ConvertPage", "  of ours GBK to UTF-8"), ("ParsePage", "  of ours gumbo parse + free")):
+        if step in ours:
+            print(f"{label:<34} {ours[step][0] * 1e3:>8.2f}")
+    print(json.dumps({"ours_ms": mine * 1e3, "lxml_ms": lxml_all * 1e3, "hits": len(posts),
+                      "page_bytes": len(page)}))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
