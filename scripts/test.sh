@@ -20,7 +20,6 @@ bash scripts/check-package.sh
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIEBA_SANITIZE=ON -DTIEBA_WERROR=ON
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0" \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 # Every fuzz target for a few seconds from its seed corpus (clang, ASan, UBSan); scripts/fuzz.sh

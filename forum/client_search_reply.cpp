@@ -1,0 +1,160 @@
+#include "forum/client_search_reply.h"
+
+#include "forum/forum_time.h"
+#include "forum/html_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace tieba::forum {
+namespace {
+
+using nlohmann::json;
+
+const json* member(const json& object, const char* name) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    const auto found = object.find(name);
+    return found == object.end() ? nullptr : &*found;
+}
+
+std::string textOf(const json& object, const char* name) {
+    const json* value = member(object, name);
+    return value != nullptr && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+// The forum writes its numbers either way: 123 or "123".
+std::optional<long long> wholeNumber(const json* value) {
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    if (value->is_number_unsigned()) {
+        const auto number = value->get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<long long>(number);
+    }
+    if (value->is_number_integer()) {
+        return value->get<long long>();
+    }
+    if (value->is_number_float()) {
+        const double number = value->get<double>();
+        if (std::trunc(number) != number || number < -0x1p63 || number >= 0x1p63) {
+            return std::nullopt;
+        }
+        return static_cast<long long>(number);
+    }
+    if (value->is_string()) {
+        const std::string& text = value->get_ref<const std::string&>();
+        long long number = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, number);
+        if (!text.empty() && error == std::errc() && stop == end) {
+            return number;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> smallNumber(const json* value) {
+    const std::optional<long long> number = wholeNumber(value);
+    if (!number || *number < std::numeric_limits<int>::min() ||
+        *number > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*number);
+}
+
+std::optional<bool> flag(const json* value) {
+    if (value != nullptr && value->is_boolean()) {
+        return value->get<bool>();
+    }
+    const std::optional<long long> number = wholeNumber(value);
+    return number ? std::optional<bool>(*number != 0) : std::nullopt;
+}
+
+std::string postAddress(std::string_view base, std::optional<long long> tid,
+                        std::optional<long long> pid) {
+    if (!tid) {
+        return {};
+    }
+    std::string address = std::string(base).append("/p/").append(std::to_string(*tid));
+    if (pid) {
+        const std::string pidText = std::to_string(*pid);
+        address.append("?pid=").append(pidText).append("&cid=0#").append(pidText);
+    }
+    return address;
+}
+
+Post readPost(const json& item, std::string_view forumBaseAddress, int page) {
+    Post post;
+    post.title = plainTextOfHtml(textOf(item, "title"));
+    post.snippet = plainTextOfHtml(textOf(item, "content"));
+    post.bar = textOf(item, "fname");
+    if (const json* author = member(item, "author")) {
+        post.author = textOf(*author, "name_show");
+    }
+    if (const std::optional<long long> time = wholeNumber(member(item, "time"))) {
+        post.time = forumTimeOfUnixSeconds(*time);
+    }
+    post.tid = wholeNumber(member(item, "tid"));
+    post.pid = wholeNumber(member(item, "pid"));
+    post.address = postAddress(forumBaseAddress, post.tid, post.pid);
+    post.page = page;
+    return post;
+}
+
+ClientSearchPage readPage(const json* page) {
+    if (page == nullptr) {
+        return {};
+    }
+    return {smallNumber(member(*page, "current_page")), smallNumber(member(*page, "total_page")),
+            wholeNumber(member(*page, "total_count")), flag(member(*page, "has_more"))};
+}
+
+ClientSearchReply readReply(std::string_view body, std::string_view forumBaseAddress, int page) {
+    ClientSearchReply reply;
+    const json answer = json::parse(body.begin(), body.end(), nullptr, false);
+    const std::optional<long long> errorCode = wholeNumber(member(answer, "error_code"));
+    if (answer.is_discarded() || !errorCode) {
+        return reply;
+    }
+    reply.errorCode = *errorCode;
+    if (*errorCode != 0) {
+        reply.kind = ClientSearchReply::Kind::Refused;
+        reply.errorMessage = textOf(answer, "error_msg");
+        return reply;
+    }
+    const json* posts = member(answer, "post_list");
+    if (posts == nullptr || !posts->is_array()) {
+        return reply;
+    }
+    reply.kind = ClientSearchReply::Kind::Posts;
+    for (const json& item : *posts) {
+        // One odd entry should not cost the page its other posts.
+        if (item.is_object()) {
+            reply.posts.push_back(readPost(item, forumBaseAddress, page));
+        }
+    }
+    reply.page = readPage(member(answer, "page"));
+    return reply;
+}
+
+} // namespace
+
+ClientSearchReply readClientSearchReply(std::string_view body, std::string_view forumBaseAddress,
+                                        int page) {
+    try {
+        return readReply(body, forumBaseAddress, page);
+    } catch (const json::exception&) {
+        // Every access above checks its type first; this is the guard should one slip through.
+        return {};
+    }
+}
+
+} // namespace tieba::forum

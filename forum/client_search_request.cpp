@@ -1,0 +1,73 @@
+#include "forum/client_search_request.h"
+
+#include "platform/md5_digest.h"
+
+#include <algorithm>
+
+namespace tieba::forum {
+namespace {
+
+bool isUnreserved(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+}
+
+// Not text/percent_encoding: that one keeps another set of bytes and pumps the window's events.
+std::string formEncoded(std::string_view value) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(value.size() * 3);
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isUnreserved(byte)) {
+            encoded.push_back(c);
+        } else {
+            encoded.push_back('%');
+            encoded.push_back(kHexDigits[byte >> 4]);
+            encoded.push_back(kHexDigits[byte & 0x0F]);
+        }
+    }
+    return encoded;
+}
+
+} // namespace
+
+FormFields clientSearchFields(const ClientSearchQuery& query) {
+    return {
+        {"_client_version", std::string(kClientVersion)},
+        {"kw", query.barName},
+        {"only_thread", query.threadsOnly ? "1" : "0"},
+        {"pn", std::to_string(query.page)},
+        {"rn", std::to_string(kClientPostsPerPage)},
+        {"sm", std::to_string(static_cast<int>(query.sort))},
+        {"word", query.target},
+    };
+}
+
+std::string clientSearchSign(const FormFields& fields) {
+    // std::string compares its chars as unsigned bytes, which is the order the forum signs in.
+    FormFields sorted = fields;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string input;
+    for (const auto& [name, value] : sorted) {
+        input.append(name).append("=").append(value);
+    }
+    input.append("tiebaclient!!!");
+    return platform::md5Hex(input);
+}
+
+std::string clientSearchBody(const ClientSearchQuery& query) {
+    const FormFields fields = clientSearchFields(query);
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        body.append(name).append("=").append(formEncoded(value)).append("&");
+    }
+    return body.append("sign=").append(clientSearchSign(fields));
+}
+
+std::string clientSearchAddress(std::string_view clientBaseAddress) {
+    return std::string(clientBaseAddress).append("/c/s/searchpost");
+}
+
+} // namespace tieba::forum

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "forum/search_request.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The forum's post search as its mobile client asks it: a signed form POST to /c/s/searchpost
+// that answers JSON. Everything here is UTF-8.
+namespace tieba::forum {
+
+struct ClientSearchQuery {
+    std::string barName;
+    std::string target;
+    int page = 1; // from 1
+    SortOrder sort = SortOrder::Newest;
+    bool threadsOnly = false;
+};
+
+// The client version we present ourselves as, and the posts we ask for per page.
+inline constexpr std::string_view kClientVersion = "12.64.1.1";
+inline constexpr int kClientPostsPerPage = 20;
+
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// The fields of the query before signing, in the order they are sent:
+//   _client_version, kw, only_thread, pn, rn, sm, word
+FormFields clientSearchFields(const ClientSearchQuery& query);
+
+// The lowercase hex MD5 of every "name=value" (raw values) in ascending byte order of name, run
+// together, then "tiebaclient!!!". {{"b", "中"}, {"a", "1"}} signs "a=1b=中tiebaclient!!!".
+std::string clientSearchSign(const FormFields& fields);
+
+// The form body: the fields with percent-encoded values, then "sign" last.
+//   "_client_version=12.64.1.1&kw=%E4%B8%AD&only_thread=0&pn=1&rn=20&sm=1&word=a%20b&sign=..."
+std::string clientSearchBody(const ClientSearchQuery& query);
+
+// "http://tiebac.baidu.com" => "http://tiebac.baidu.com/c/s/searchpost"
+std::string clientSearchAddress(std::string_view clientBaseAddress);
+
+} // namespace tieba::forum
