@@ -47,8 +47,8 @@ std::string isoTimeOfForumTime(std::string_view shown) {
         return {};
     }
     const std::chrono::year_month_day date{std::chrono::year{year},
-                                                 std::chrono::month{static_cast<unsigned>(month)},
-                                                 std::chrono::day{static_cast<unsigned>(day)}};
+                                           std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
     if (!date.ok()) {
         return {};
     }
