@@ -26,6 +26,8 @@ public:
 
     // True after cancel() or once the deadline has passed.
     bool cancelled() const;
+    // True after cancel(): the transfer was called off, not timed out.
+    bool requested() const { return cancelled_.load(std::memory_order_acquire); }
 
     std::optional<Clock::time_point> deadline() const { return deadline_; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/gbk_text.h"
+#include "web/web_exchange.h"
 
 #include <optional>
 #include <string_view>
@@ -20,9 +21,13 @@ inline constexpr std::string_view kTimeOutMessage =
 inline constexpr int kPageIsUtf8 = 1;
 inline constexpr int kPageIsBig5 = 2;
 
-// Fetches `address` on a worker thread and returns the response body, while the calling thread
-// keeps dispatching its pending events (platform/event_pump.h), so a handler may run, and even
-// call this again, while the call waits.
+// The page an exchange stands for, as the eleven-argument call returns it: the body (converted to
+// GBK for kPageIsUtf8 and kPageIsBig5), the time-out message after a time-out, empty when no
+// response came or the call was cancelled.
+ByteSequence pageOf(WebExchange exchange, std::optional<int> pageEncoding = {});
+
+// Fetches `address` through exchangeWebPage (web/exchange_web_page.h) and returns the response
+// body, while the calling thread keeps dispatching its pending events.
 //
 // - An address of blanks returns empty at once. One that begins with neither "http://" nor
 //   "https://" (exact bytes) gets "http://" in front, and `address` keeps the longer form.

@@ -3,6 +3,7 @@
 #include "platform/curl_http_client.h"
 #include "text/delimited_text.h"
 #include "text/url_parts.h"
+#include "web/http_request_worker.h"
 
 #include <string>
 
@@ -65,28 +66,25 @@ Text composeHeaderBlock(std::string_view extraHeaders, std::string_view address,
     return block;
 }
 
-HttpRequestPlan planHttpRequest(const WebAccessRecord& record) {
-    using namespace record_slot;
+HttpRequestPlan planHttpRequest(const WebRequest& request) {
     HttpRequestPlan plan;
-    plan.address = textOf(record.slots[kAddressThenPage]);
-    plan.method = textOf(record.slots[kMethodThenCookies]);
-    if (!record.slots[kProxy].empty()) {
-        plan.proxy = textOf(record.slots[kProxy]);
-    }
-    plan.body = record.slots[kBody];
-    const Text extraHeaders = textOf(record.slots[kExtraHeaders]);
-    const Text cookieText = textOf(record.slots[kCookiesThenHeaders]);
-    const bool followRedirects = textOf(record.slots[kFollowRedirects]) == kTrueText;
-
+    plan.address = request.address;
+    plan.method = request.method;
+    plan.proxy = request.proxy;
+    plan.body = request.body;
     plan.https = findText(lowerAscii(plan.address), "https://") > 0;
     plan.host = urlHost(plan.address);
     plan.path = urlPath(plan.address);
     plan.port = plan.https ? 443 : urlPort(plan.address);
-    plan.agent = agentFor(extraHeaders);
-    plan.flags = requestFlagsFor(cookieText, followRedirects, plan.https);
-    plan.headerBlock =
-        composeHeaderBlock(extraHeaders, plan.address, plan.method, plan.body, cookieText);
+    plan.agent = agentFor(request.extraHeaders);
+    plan.flags = requestFlagsFor(request.cookies, request.followRedirects, plan.https);
+    plan.headerBlock = composeHeaderBlock(request.extraHeaders, plan.address, plan.method,
+                                          plan.body, request.cookies);
     return plan;
+}
+
+HttpRequestPlan planHttpRequest(const WebAccessRecord& record) {
+    return planHttpRequest(requestOfRecord(record));
 }
 
 } // namespace tieba

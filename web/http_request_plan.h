@@ -2,6 +2,7 @@
 
 #include "text/gbk_text.h"
 #include "web/web_access_record.h"
+#include "web/web_exchange.h"
 
 #include <cstdint>
 #include <string_view>
@@ -48,6 +49,7 @@ Text composeHeaderBlock(std::string_view extraHeaders, std::string_view address,
                         std::string_view method, std::string_view body,
                         std::string_view cookieText);
 
+HttpRequestPlan planHttpRequest(const WebRequest& request);
 HttpRequestPlan planHttpRequest(const WebAccessRecord& record);
 
 } // namespace tieba

@@ -1,0 +1,130 @@
+// The web call's record of an exchange: what it says for each way an exchange can end.
+#include "platform/curl_cookie_store.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/web/scripted_event_pump.h"
+#include "web/exchange_web_page.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stop_token>
+#include <string>
+
+namespace tieba {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing::LoopbackHttpServer;
+using testing::RecordedRequest;
+
+class ExchangeWebPage : public ::testing::Test {
+protected:
+    void SetUp() override { platform::clearStoredCookies(); }
+    void TearDown() override { platform::clearStoredCookies(); }
+};
+
+WebRequest requestFor(std::string address, std::chrono::milliseconds timeout = 10s) {
+    WebRequest request;
+    request.address = std::move(address);
+    request.timeout = timeout;
+    return request;
+}
+
+TEST_F(ExchangeWebPage, AnAnswerCarriesStatusHeadersCookiesAndBody) {
+    LoopbackHttpServer server([](const RecordedRequest&) {
+        return testing::textReply("<p>gone</p>", 403, "Set-Cookie: a=1; path=/\r\n");
+    });
+    const WebExchange exchange = exchangeWebPage(requestFor(server.url("/f?x=1")));
+    EXPECT_EQ(exchange.outcome, ExchangeOutcome::Answered);
+    EXPECT_EQ(exchange.status, 403);
+    EXPECT_EQ(exchange.body, "<p>gone</p>");
+    EXPECT_EQ(exchange.cookies, "a=1;");
+    EXPECT_TRUE(exchange.rawHeaders.starts_with("HTTP/1.1 403 "));
+    EXPECT_TRUE(exchange.redirects.empty());
+    EXPECT_EQ(exchange.finalAddress, server.url("/f?x=1"));
+    EXPECT_EQ(exchange.error, "");
+}
+
+// Every hop's Location in order, relative ones read against the hop; the final address is the
+// last one asked. A redirect that is not followed still counts as one.
+TEST_F(ExchangeWebPage, RedirectsAreListedInOrder) {
+    LoopbackHttpServer server([&](const RecordedRequest& request) {
+        if (request.target() == "/a") {
+            return testing::redirectReply(302, "/b");
+        }
+        if (request.target() == "/b") {
+            return testing::redirectReply(301, server.url("/static/captcha/c?x=1"));
+        }
+        return testing::textReply("captcha");
+    });
+    const WebExchange followed = exchangeWebPage(requestFor(server.url("/a")));
+    EXPECT_EQ(followed.outcome, ExchangeOutcome::Answered);
+    EXPECT_EQ(followed.status, 200);
+    EXPECT_EQ(followed.redirects,
+              (std::vector<std::string>{server.url("/b"), server.url("/static/captcha/c?x=1")}));
+    EXPECT_EQ(followed.finalAddress, server.url("/static/captcha/c?x=1"));
+
+    WebRequest kept = requestFor(server.url("/a"));
+    kept.followRedirects = false;
+    const WebExchange first = exchangeWebPage(kept);
+    EXPECT_EQ(first.status, 302);
+    EXPECT_EQ(first.redirects, std::vector<std::string>{server.url("/b")});
+    EXPECT_EQ(first.finalAddress, server.url("/a"));
+}
+
+TEST_F(ExchangeWebPage, NoAnswerIsAFailureWithLibcurlsWords) {
+    int closedPort = 0;
+    {
+        LoopbackHttpServer gone([](const RecordedRequest&) { return testing::textReply(""); });
+        closedPort = gone.port();
+    }
+    const WebExchange refused =
+        exchangeWebPage(requestFor("http://127.0.0.1:" + std::to_string(closedPort) + "/"));
+    EXPECT_EQ(refused.outcome, ExchangeOutcome::Failed);
+    EXPECT_TRUE(refused.sent);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_NE(refused.error, "");
+
+    const WebExchange unmade = exchangeWebPage(requestFor("http://127.0.0.1:70000/"));
+    EXPECT_EQ(unmade.outcome, ExchangeOutcome::Failed);
+    EXPECT_FALSE(unmade.sent);
+}
+
+TEST_F(ExchangeWebPage, TheDeadlineGivesTimedOutAndNothingElse) {
+    LoopbackHttpServer server([](const RecordedRequest&) { return testing::silentReply(); });
+    const WebExchange exchange = exchangeWebPage(requestFor(server.url("/"), 200ms));
+    EXPECT_EQ(exchange.outcome, ExchangeOutcome::TimedOut);
+    EXPECT_EQ(exchange.body, "");
+    EXPECT_EQ(exchange.status, 0);
+    EXPECT_TRUE(server.waitForHangups(1, 5s));
+}
+
+// A stop request from a handler that runs during the wait (the window closing) ends the call at
+// once, long before its deadline, and cuts its transfer.
+TEST_F(ExchangeWebPage, AStopRequestCancelsAtOnce) {
+    testing::ScriptedEventPump pump;
+    const testing::InstalledPump installed(pump);
+    LoopbackHttpServer server([](const RecordedRequest&) { return testing::silentReply(); });
+    std::stop_source closing;
+    WebRequest request = requestFor(server.url("/"), 60s);
+    request.stop = closing.get_token();
+    std::thread window([&] {
+        server.waitForRequests(1, 10s);
+        pump.post([&] { closing.request_stop(); });
+    });
+    const auto start = Clock::now();
+    const WebExchange exchange = exchangeWebPage(request);
+    const auto elapsed = Clock::now() - start;
+    window.join();
+    EXPECT_EQ(exchange.outcome, ExchangeOutcome::Cancelled);
+    EXPECT_LT(elapsed, 30s); // far below the deadline; the figure itself is the report's
+    EXPECT_TRUE(server.waitForHangups(1, 5s));
+
+    // Once stopped, a later call does not even start.
+    EXPECT_EQ(exchangeWebPage(request).outcome, ExchangeOutcome::Cancelled);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+} // namespace
+} // namespace tieba
