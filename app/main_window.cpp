@@ -179,6 +179,13 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     fitOuterSize(); // the frame's size is known once the window manager has framed the window
 }
 
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Handlers waiting for the forum unwind at once instead of keeping a windowless program alive
+    // until their deadline.
+    closing_.request_stop();
+    QWidget::closeEvent(event);
+}
+
 void MainWindow::fitOuterSize() {
     const QSize frame = frameGeometry().size() - geometry().size();
     const QSize client(kOuterWidth - frame.width(), kOuterHeight - frame.height());

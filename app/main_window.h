@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <stop_token>
 
 class QCheckBox;
 class QGroupBox;
@@ -33,9 +34,13 @@ public:
     StatusStrip* statusStrip() const { return statusStrip_; }  // 状态条1
     QMenu* listMenu() const { return listMenu_; }              // the hidden menu "e"
 
+    // Stopped when the window closes: a request that waits then ends at once.
+    std::stop_token closingToken() const { return closing_.get_token(); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
@@ -52,6 +57,7 @@ private:
     StatusStrip* statusStrip_ = nullptr;
     QMenu* listMenu_ = nullptr;
     QPushButton* buttons_[4] = {};
+    std::stop_source closing_;
 };
 
 } // namespace tieba

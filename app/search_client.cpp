@@ -3,15 +3,16 @@
 #include "app/forum_address.h"
 #include "app/gbk_qstring.h"
 #include "app/main_window.h"
-#include "app/request_outcome.h"
 #include "app/result_list.h"
-#include "app/result_page_cuts.h"
+#include "app/search_outcome_text.h"
 #include "app/search_state.h"
 #include "app/status_strip.h"
 #include "extract/extract_all_between.h"
+#include "forum/result_page_cuts.h"
 #include "forum/search_request.h"
 #include "text/percent_encoding.h"
 #include "web/access_web_page.h"
+#include "web/exchange_web_page.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -41,20 +42,28 @@ Text pageNumberText(PageSource pageSource, const MainWindow& window) {
     return std::to_string(searchState().pageNumber);
 }
 
-// The status bar's part 0 tells a failed request apart from a page without results.
-void showRequestOutcome(MainWindow& window, const Text& page) {
-    const std::optional<Text> failure = requestFailureText(page);
+// The status bar's part 0 tells a refusal, a verification page or a failed request apart from a
+// page without results; a page of the forum's own clears such a text again.
+void showSearchOutcome(MainWindow& window, const SearchOutcome& outcome) {
+    const std::optional<Text> text = searchOutcomeText(outcome.pageClass, outcome.status);
     StatusStrip* status = window.statusStrip();
-    if (failure) {
-        status->setPartText(0, fromGbk(*failure));
-    } else if (isRequestFailureText(toGbk(status->partText(0)))) {
+    if (text) {
+        status->setPartText(0, fromGbk(*text));
+    } else if (isSearchOutcomeText(toGbk(status->partText(0)))) {
         status->setPartText(0, QString());
     }
 }
 
+bool windowIsClosing(const SearchOutcome& outcome) {
+    return outcome.pageClass == forum::SearchPageClass::Cancelled;
+}
+
 void listPage(MainWindow& window, PageSource pageSource) {
-    runSearchRequest(window, pageSource);
-    showRequestOutcome(window, searchState().pageText);
+    const SearchOutcome outcome = runSearchRequest(window, pageSource);
+    if (windowIsClosing(outcome)) {
+        return;
+    }
+    showSearchOutcome(window, outcome);
     fillResultList(window);
 }
 
@@ -66,7 +75,7 @@ void clearListIfAsked(MainWindow& window) {
 
 } // namespace
 
-void runSearchRequest(MainWindow& window, PageSource pageSource) {
+SearchOutcome runSearchRequest(MainWindow& window, PageSource pageSource) {
     SearchState& state = searchState();
     const Text barName = percentEncode(toGbk(window.barNameBox()->text()));
     const Text target = percentEncode(toGbk(window.targetBox()->text()));
@@ -75,9 +84,18 @@ void runSearchRequest(MainWindow& window, PageSource pageSource) {
     state.searchAddress = forum::searchAddress(forumBaseAddress(), barName, target, pageNumber);
     state.postBody = forum::searchBody(percentEncodeUtf8(toGbk(window.barNameBox()->text())));
 
+    // What accessWebPage(searchAddress, 1, {}, {}, postBody) sends and returns, with the
+    // exchange kept to tell what the answer was.
+    WebRequest request;
+    request.address = state.searchAddress;
+    request.method = "POST";
+    request.body = state.postBody;
+    request.stop = window.closingToken();
     const BusyCursor busy;
-    const ByteSequence page = accessWebPage(state.searchAddress, 1, {}, {}, state.postBody);
-    state.pageText = textOf(page);
+    WebExchange exchange = exchangeWebPage(std::move(request));
+    const SearchOutcome outcome{forum::classifySearchExchange(exchange), exchange.status};
+    state.pageText = textOf(pageOf(std::move(exchange)));
+    return outcome;
 }
 
 void loadResults(MainWindow& window) {
@@ -100,8 +118,9 @@ void nextPage(MainWindow& window) {
 
 void fillResultList(MainWindow& window) {
     SearchState& state = searchState();
-    extractAllBetween(state.pageText, resultPage::kLinkLeft, resultPage::kLinkRight, state.links);
-    extractAllBetween(state.pageText, resultPage::kTitleLeft, resultPage::kTitleRight,
+    extractAllBetween(state.pageText, forum::resultPage::kLinkLeft, forum::resultPage::kLinkRight,
+                      state.links);
+    extractAllBetween(state.pageText, forum::resultPage::kTitleLeft, forum::resultPage::kTitleRight,
                       state.titles);
 
     ResultList* list = window.resultList();
@@ -119,12 +138,15 @@ void fillResultList(MainWindow& window) {
 }
 
 void readSearchInfo(MainWindow& window) {
-    runSearchRequest(window, PageSource::PageBox);
+    const SearchOutcome outcome = runSearchRequest(window, PageSource::PageBox);
+    if (windowIsClosing(outcome)) {
+        return;
+    }
     const Text& page = searchState().pageText;
-    const Text navigation = resultPage::navigationText(page);
-    window.lastPageLabel()->setText(fromGbk(resultPage::lastPageNumber(page)));
-    const std::optional<Text> failure = requestFailureText(page);
-    window.statusStrip()->setPartText(0, fromGbk(failure.value_or(navigation)));
+    const Text navigation = forum::resultPage::navigationText(page);
+    window.lastPageLabel()->setText(fromGbk(forum::resultPage::lastPageNumber(page)));
+    const std::optional<Text> text = searchOutcomeText(outcome.pageClass, outcome.status);
+    window.statusStrip()->setPartText(0, fromGbk(text.value_or(navigation)));
 }
 
 } // namespace tieba

@@ -48,6 +48,14 @@ std::u16string_view utf16Text(WindowText which) {
                u"在列表上点右键，可复制选中帖子的完整地址。";
     case WindowText::RequestFailed:
         return u"搜索请求失败：没有收到网页，请检查网络后再试。";
+    case WindowText::VerificationAsked:
+        return u"论坛要求安全验证（百度安全验证），暂时不能搜索，请稍后再试。";
+    case WindowText::RefusedBeforeStatus:
+        return u"论坛拒绝了搜索请求（HTTP ";
+    case WindowText::RefusedAfterStatus:
+        return u"）。";
+    case WindowText::PageUnrecognised:
+        return u"收到的网页无法识别，论坛的搜索页可能已改版。";
     }
     return u"";
 }

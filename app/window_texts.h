@@ -24,6 +24,10 @@ enum class WindowText {
     UsageHelp,
     PagingHelp,
     RequestFailed,
+    VerificationAsked,
+    RefusedBeforeStatus, // the HTTP status goes between these two
+    RefusedAfterStatus,
+    PageUnrecognised,
 };
 
 Text windowText(WindowText which);

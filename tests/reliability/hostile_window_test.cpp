@@ -2,9 +2,9 @@
 // listed, the failure text in the status bar's part 0 where no page came, and the event loop keeps
 // running while it waits.
 #include "app/gbk_qstring.h"
-#include "app/request_outcome.h"
-#include "app/result_page_cuts.h"
+#include "app/search_outcome_text.h"
 #include "app/search_state.h"
+#include "forum/result_page_cuts.h"
 #include "platform/curl_cookie_store.h"
 #include "tests/app/test_forum_address.h"
 #include "tests/app/window_test_support.h"
@@ -35,9 +35,9 @@ constexpr long kMiB = 1024; // in KiB
 
 // One listing as the forum writes it: link and title between the page's delimiters.
 std::string listing(std::string_view link, std::string_view title) {
-    return "<div class=\"s_post\"><span " + std::string(resultPage::kLinkLeft) + std::string(link) +
-           std::string(resultPage::kLinkRight) + std::string(title) +
-           std::string(resultPage::kTitleRight) + "...</div>\n</div>\n";
+    return "<div class=\"s_post\"><span " + std::string(forum::resultPage::kLinkLeft) +
+           std::string(link) + std::string(forum::resultPage::kLinkRight) + std::string(title) +
+           std::string(forum::resultPage::kTitleRight) + "...</div>\n</div>\n";
 }
 
 fakeforum::ResultPageShape firstPage() {
@@ -69,7 +69,9 @@ std::vector<ExpectedRow> normalRows(int count) {
     return rows;
 }
 
-enum class Status { Failure, Clear };
+// What part 0 of the status bar says afterwards: the failure text, the text for a page that is no
+// page of the forum's, or nothing.
+enum class Status { Failure, Unrecognised, Clear };
 
 struct WindowCase {
     std::string name;
@@ -150,7 +152,9 @@ TEST_P(HostileWindow, ListsWhatCanBeCutAndKeepsAnswering) {
     }
     const QString status = window_->statusStrip()->partText(0);
     if (c.status == Status::Failure) {
-        EXPECT_EQ(status, fromGbk(*requestFailureText("")));
+        EXPECT_EQ(status, fromGbk(*searchOutcomeText(forum::SearchPageClass::Failed, 0)));
+    } else if (c.status == Status::Unrecognised) {
+        EXPECT_EQ(status, fromGbk(*searchOutcomeText(forum::SearchPageClass::Unrecognised, 0)));
     } else {
         EXPECT_TRUE(status.isEmpty()) << status.toStdString();
     }
@@ -182,20 +186,21 @@ INSTANTIATE_TEST_SUITE_P(
     Servers, HostileWindow,
     ::testing::Values(
         WindowCase{"silentThenCloses", Hostility::SilentThenCloses, "", {}, Status::Failure, 0},
-        WindowCase{"bodyOneByteASecond", Hostility::BodyOneByteASecond, "ab", {}, Status::Clear, 2},
+        WindowCase{
+            "bodyOneByteASecond", Hostility::BodyOneByteASecond, "ab", {}, Status::Unrecognised, 2},
         // The page and its text are 64 MiB each while the handler runs.
         WindowCase{"bodyFarOverTheCap",
                    Hostility::BodyOverTheCap,
                    "",
                    {},
-                   Status::Clear,
+                   Status::Unrecognised,
                    kCap,
                    3 * static_cast<long>(kCap / 1024) + 64 * kMiB},
         WindowCase{"redirectsForever",
                    Hostility::RedirectsForever,
                    "",
                    {},
-                   Status::Clear,
+                   Status::Unrecognised,
                    testing::kRedirectBodySize},
         WindowCase{"megabyteHeaderBlock",
                    Hostility::MegabyteHeaderBlock,

@@ -1,8 +1,8 @@
-#include "app/result_page_cuts.h"
+#include "forum/result_page_cuts.h"
 
 #include "text/delimited_text.h"
 
-namespace tieba::resultPage {
+namespace tieba::forum::resultPage {
 
 Text navigationText(std::string_view page) {
     return textBetween(page, kNavigationLeft, kNavigationRight);
@@ -25,4 +25,4 @@ Text lastPageNumber(std::string_view page) {
     return textBetween(page, kLastPageLeft, kLastPageRight, lastLeft);
 }
 
-} // namespace tieba::resultPage
+} // namespace tieba::forum::resultPage

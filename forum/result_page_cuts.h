@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Where the forum's result page keeps what the program shows. The page is GBK with LF lines.
-namespace tieba::resultPage {
+namespace tieba::forum::resultPage {
 
 // <span class="p_title">LF<a class="bluelink" href="ADDRESS" class="bluelink" target="_blank" >
 // TITLE</a>LF</span>LF<div class="p_content">
@@ -30,4 +30,4 @@ Text navigationText(std::string_view page);
 //   "...&sd=&ed=&pn=2\">2</a><a href=\"...&sd=&ed=&pn=76\" class=\"last\">尾页" => "76"
 Text lastPageNumber(std::string_view page);
 
-} // namespace tieba::resultPage
+} // namespace tieba::forum::resultPage

@@ -1,4 +1,4 @@
-#include "app/result_page_cuts.h"
+#include "forum/result_page_cuts.h"
 #include "tests/fake_forum/result_page_builder.h"
 #include "tests/support/case_name.h"
 #include "tests/support/gbk_literal.h"
@@ -19,7 +19,7 @@ struct LastPageCase {
 class LastPageNumber : public ::testing::TestWithParam<LastPageCase> {};
 
 TEST_P(LastPageNumber, IsTheNumberOfTheLastPageLink) {
-    EXPECT_EQ(resultPage::lastPageNumber(GetParam().page), GetParam().expected);
+    EXPECT_EQ(forum::resultPage::lastPageNumber(GetParam().page), GetParam().expected);
 }
 
 const std::string kLast = gbk("\" class=\"last\">尾页");
@@ -45,8 +45,8 @@ TEST(ResultPageCuts, ReadTheFakeForumsPage) {
     shape.pageNumber = 3;
     shape.lastPage = 41;
     const std::string page = fakeforum::buildResultPage(shape);
-    EXPECT_EQ(resultPage::lastPageNumber(page), "41");
-    EXPECT_EQ(resultPage::navigationText(page), fakeforum::navigationText(shape));
+    EXPECT_EQ(forum::resultPage::lastPageNumber(page), "41");
+    EXPECT_EQ(forum::resultPage::navigationText(page), fakeforum::navigationText(shape));
 }
 
 } // namespace

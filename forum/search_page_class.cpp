@@ -1,0 +1,106 @@
+#include "forum/search_page_class.h"
+
+#include "extract/extract_all_between.h"
+#include "forum/result_page_cuts.h"
+#include "platform/ascii_case.h"
+#include "platform/curl_url.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tieba::forum {
+namespace {
+
+constexpr std::array<std::string_view, 3> kVerificationHosts = {
+    "wappass.baidu.com", "seccaptcha.baidu.com", "passport.baidu.com"};
+constexpr std::string_view kCaptchaPath = "/static/captcha/";
+
+// 百度安全验证 and 请完成下方验证后继续操作, as GBK and as UTF-8.
+constexpr std::array<std::string_view, 5> kVerificationMarks = {
+    "<title>\xB0\xD9\xB6\xC8\xB0\xB2\xC8\xAB\xD1\xE9\xD6\xA4</title>",
+    "<title>\xE7\x99\xBE\xE5\xBA\xA6\xE5\xAE\x89\xE5\x85\xA8\xE9\xAA\x8C\xE8\xAF\x81</title>",
+    "seccaptcha.baidu.com",
+    "\xC7\xEB\xCD\xEA\xB3\xC9\xCF\xC2\xB7\xBD\xD1\xE9\xD6\xA4\xBA\xF3\xBC\xCC\xD0\xF8\xB2\xD9\xD7"
+    "\xF7",
+    "\xE8\xAF\xB7\xE5\xAE\x8C\xE6\x88\x90\xE4\xB8\x8B\xE6\x96\xB9\xE9\xAA\x8C\xE8\xAF\x81\xE5\x90"
+    "\x8E\xE7\xBB\xA7\xE7\xBB\xAD\xE6\x93\x8D\xE4\xBD\x9C",
+};
+
+constexpr std::array<std::string_view, 3> kResultPageMarks = {
+    "class=\"s_post\"", "class=\"search_noresult\"", resultPage::kNavigationLeft};
+
+bool containsIgnoringAsciiCase(std::string_view text, std::string_view sought) {
+    return std::search(text.begin(), text.end(), sought.begin(), sought.end(), [](char a, char b) {
+               return platform::foldAscii(a) == platform::foldAscii(b);
+           }) != text.end();
+}
+
+bool hasPosts(std::string_view body) {
+    TextList links;
+    extractAllBetween(textOf(body), resultPage::kLinkLeft, resultPage::kLinkRight, links);
+    return !links.empty();
+}
+
+} // namespace
+
+bool isVerificationAddress(std::string_view address) {
+    if (const std::optional<platform::AddressParts> parts = platform::parseAddress(address)) {
+        const std::string_view host = parts->host;
+        if (std::find(kVerificationHosts.begin(), kVerificationHosts.end(), host) !=
+                kVerificationHosts.end() ||
+            parts->path.find(kCaptchaPath) != std::string::npos) {
+            return true;
+        }
+    }
+    // A Location that cannot be read as an address may still name the captcha's path.
+    return containsIgnoringAsciiCase(address, kCaptchaPath);
+}
+
+bool holdsVerificationPage(std::string_view body) {
+    return std::any_of(kVerificationMarks.begin(), kVerificationMarks.end(),
+                       [body](std::string_view mark) { return body.find(mark) != body.npos; });
+}
+
+bool isRecognisedResultPage(std::string_view body) {
+    return std::any_of(
+        kResultPageMarks.begin(), kResultPageMarks.end(),
+        [body](std::string_view mark) { return containsIgnoringAsciiCase(body, mark); });
+}
+
+SearchPageClass classifySearchExchange(const WebExchange& exchange) {
+    switch (exchange.outcome) {
+    case ExchangeOutcome::Cancelled:
+        return SearchPageClass::Cancelled;
+    case ExchangeOutcome::TimedOut:
+        return SearchPageClass::TimedOut;
+    case ExchangeOutcome::Answered:
+    case ExchangeOutcome::Failed:
+        break;
+    }
+    const bool verificationAddress =
+        std::any_of(exchange.redirects.begin(), exchange.redirects.end(),
+                    [](const std::string& hop) { return isVerificationAddress(hop); }) ||
+        (!exchange.finalAddress.empty() && isVerificationAddress(exchange.finalAddress));
+    if (verificationAddress) {
+        return SearchPageClass::Verification;
+    }
+    if (exchange.outcome == ExchangeOutcome::Failed) {
+        return SearchPageClass::Failed;
+    }
+    if (holdsVerificationPage(exchange.body)) {
+        return SearchPageClass::Verification;
+    }
+    if (exchange.status >= 400) {
+        return SearchPageClass::Refused;
+    }
+    if (exchange.body.empty()) {
+        return SearchPageClass::Failed;
+    }
+    if (hasPosts(exchange.body)) {
+        return SearchPageClass::Results;
+    }
+    return isRecognisedResultPage(exchange.body) ? SearchPageClass::NoResults
+                                                 : SearchPageClass::Unrecognised;
+}
+
+} // namespace tieba::forum
