@@ -316,6 +316,60 @@ private Q_SLOTS:
         QCOMPARE(window_->resultList()->topLevelItemCount(), 9);
     }
 
+    // What the forum answers programs with since 2025: each says so in part 0, for a listing and
+    // for the lookup, and lists nothing. A page of the forum's own without posts says nothing.
+    void saysWhyASearchFoundNothing_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("text");
+        const QString verification =
+            qs(u"论坛要求安全验证（百度安全验证），暂时不能搜索，请稍后再试。");
+        const QString unrecognised = qs(u"收到的网页无法识别，论坛的搜索页可能已改版。");
+        QTest::newRow("403 with the verification page")
+            << static_cast<int>(PageVariant::VerificationWith403) << verification;
+        QTest::newRow("redirect to the captcha")
+            << static_cast<int>(PageVariant::RedirectToCaptcha) << verification;
+        QTest::newRow("200 with the verification page")
+            << static_cast<int>(PageVariant::VerificationWith200) << verification;
+        QTest::newRow("500") << static_cast<int>(PageVariant::ServerError)
+                             << qs(u"论坛拒绝了搜索请求（HTTP 500）。");
+        QTest::newRow("script-built shell")
+            << static_cast<int>(PageVariant::ScriptShell) << unrecognised;
+        QTest::newRow("no-result block")
+            << static_cast<int>(PageVariant::NoResultBlock) << QString();
+        QTest::newRow("CR LF page") << static_cast<int>(PageVariant::CrLfLines) << QString();
+    }
+
+    void saysWhyASearchFoundNothing() {
+        QFETCH(int, variant);
+        QFETCH(QString, text);
+        server_->setVariant(static_cast<PageVariant>(variant));
+        click(*window_, u"按钮1");
+        QCOMPARE(window_->statusStrip()->partText(0), text);
+        QCOMPARE(window_->resultList()->topLevelItemCount(), 0);
+        QCOMPARE(searchState().pageNumber, 1);
+        QVERIFY(searchState().links.empty());
+
+        if (!text.isEmpty()) {
+            click(*window_, u"按钮4");
+            QCOMPARE(window_->statusStrip()->partText(0), text);
+            QVERIFY(control<QLabel>(*window_, u"透明标签1")->text().isEmpty());
+        }
+
+        // A listing with results clears the text again.
+        server_->setVariant(PageVariant::Normal);
+        click(*window_, u"按钮1");
+        QVERIFY(window_->statusStrip()->partText(0).isEmpty());
+        QCOMPARE(window_->resultList()->topLevelItemCount(), 9);
+    }
+
+    void verificationWinsOverItsStatus() {
+        server_->setVariant(PageVariant::VerificationWith403);
+        click(*window_, u"按钮3"); // "下一页" too
+        QCOMPARE(window_->statusStrip()->partText(0),
+                 qs(u"论坛要求安全验证（百度安全验证），暂时不能搜索，请稍后再试。"));
+        QCOMPARE(searchState().pageNumber, 1);
+    }
+
 private:
     std::unique_ptr<FakeForumServer> server_;
     std::unique_ptr<MainWindow> window_;

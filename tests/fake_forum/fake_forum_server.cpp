@@ -1,6 +1,8 @@
 #include "tests/fake_forum/fake_forum_server.h"
 
+#include "tests/fake_forum/refusal_pages.h"
 #include "tests/fake_forum/result_page_builder.h"
+#include "tests/support/gbk_literal.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <charconv>
@@ -33,13 +35,37 @@ struct FakeForumServer::Impl {
             --toHold;
             releasedChanged.wait(lock, [this] { return released; });
         }
-        Reply reply = testing::textReply(page(request.target()), 200,
-                                         "Content-Type: text/html; charset=GBK\r\n");
+        Reply reply = replyTo(request.target());
         if (!delays.empty()) {
             reply.delay = delays.front();
             delays.pop_front();
         }
         return reply;
+    }
+
+    Reply replyTo(const std::string& target) const {
+        static const std::string kGbkPage = "Content-Type: text/html; charset=GBK\r\n";
+        static const std::string kUtf8Page = "Content-Type: text/html; charset=UTF-8\r\n";
+        if (target.rfind("/static/captcha/", 0) == 0) {
+            return testing::textReply(verificationPage(), 200, kGbkPage);
+        }
+        switch (variant) {
+        case PageVariant::VerificationWith403:
+            return testing::textReply(verificationPage(), 403, kGbkPage);
+        case PageVariant::VerificationWith200:
+            return testing::textReply(testing::utf8FromGbk(verificationPage()), 200, kUtf8Page);
+        case PageVariant::RedirectToCaptcha:
+            return testing::redirectReply(
+                302, "/static/captcha/tuxing.html?ak=c27bbc89afca0463650ac9bde68ebe06&backurl=x");
+        case PageVariant::ServerError:
+            return testing::textReply("<html><body>Internal Server Error</body></html>", 500);
+        case PageVariant::ScriptShell:
+            return testing::textReply(scriptShellPage(), 200, kUtf8Page);
+        case PageVariant::NoResultBlock:
+            return testing::textReply(noResultPage(), 200, kGbkPage);
+        default:
+            return testing::textReply(page(target), 200, kGbkPage);
+        }
     }
 
     std::string page(const std::string& target) const {

@@ -16,6 +16,13 @@ enum class PageVariant {
     CapitalNavigation, // the navigation marker's letters in capitals
     NoLastPageLink,    // the pager lacks the link to the last page
     EmptyPage,         // 200 with an empty body
+    // What the forum has answered programs with since 2025-2026:
+    VerificationWith403, // 403 and the GBK "百度安全验证" page
+    VerificationWith200, // 200 and the verification page in UTF-8
+    RedirectToCaptcha,   // 302 to /static/captcha/ on this server, which answers it
+    ServerError,         // 500
+    ScriptShell,         // 200 and a page that scripts build, no result markup
+    NoResultBlock,       // 200 and the forum's own "no result" block
 };
 
 struct RecordedRequest {
