@@ -1,0 +1,33 @@
+// The program as it starts and ends, for the tests of its end: its forum is the address in
+// TIEBA_TEST_FORUM_ADDRESS; it clicks "载入" once the loop runs, and closes its window, as a
+// user would, when a line arrives on its standard input. With the argument "idle" it clicks
+// nothing, for a normal end to compare with.
+#include "app/main_window.h"
+#include "app/program.h"
+#include "tests/app/test_forum_address.h"
+#include "tests/app/window_test_support.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+int main(int argc, char* argv[]) {
+    if (const char* address = std::getenv("TIEBA_TEST_FORUM_ADDRESS")) {
+        tieba::testing::forumAddressForTests() = address;
+    }
+    const bool idle = argc > 1 && std::string_view(argv[1]) == "idle";
+    return tieba::runProgram(argc, argv, {}, [idle](tieba::MainWindow& window) {
+        if (!idle) {
+            QTimer::singleShot(0, &window, [&window] { tieba::testing::click(window, u"按钮1"); });
+        }
+        auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &window);
+        QObject::connect(input, &QSocketNotifier::activated, &window, [&window, input] {
+            input->setEnabled(false);
+            window.close();
+        });
+    });
+}
