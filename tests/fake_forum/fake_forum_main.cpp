@@ -1,4 +1,5 @@
-// The demo's forum: serves GBK result pages on 127.0.0.1 until interrupted, for an hour at most.
+// The demo's forum: serves GBK result pages (and the client interface) on 127.0.0.1 until
+// interrupted, for an hour at most.
 //   fake-forum-server [results-per-page] [last-page] [minutes]
 // Prints "port <n>" once it listens, so a script can build the program against it.
 #include "tests/fake_forum/fake_forum_server.h"
@@ -26,9 +27,14 @@ int main(int argc, char* argv[]) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
 
+    // Pages in the forum's full markup, which the window and the command line both read; the
+    // client interface answers too.
     tieba::fakeforum::FakeForumServer server;
-    server.setResultCount(argc > 1 ? std::atoi(argv[1]) : 10);
-    server.setLastPage(argc > 2 ? std::atoi(argv[2]) : 12);
+    tieba::fakeforum::RichPageShape shape;
+    shape.hitCount = argc > 1 ? std::atoi(argv[1]) : 10;
+    shape.lastPage = argc > 2 ? std::atoi(argv[2]) : 12;
+    shape.linkAttributes = tieba::fakeforum::LinkAttributes::AsWindowCuts;
+    server.serveRichPages(shape);
     std::printf("port %d\n", server.port());
     std::fflush(stdout);
 

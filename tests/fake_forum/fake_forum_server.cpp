@@ -23,6 +23,9 @@ struct FakeForumServer::Impl {
     PageVariant variant = PageVariant::Normal;
     std::deque<std::chrono::milliseconds> delays;
     std::vector<RecordedRequest> requests;
+    std::deque<Misbehaviour> misbehaviours;
+    std::optional<RichPageShape> richShape;
+    FakeClientSearchSettings clientSearch;
     int toHold = 0;
     bool released = false;
     std::condition_variable releasedChanged;
@@ -30,12 +33,14 @@ struct FakeForumServer::Impl {
 
     Reply answer(const HttpRequest& request) {
         std::unique_lock lock(mutex);
-        requests.push_back({request.method(), request.target(), request.body()});
+        requests.push_back(
+            {request.method(), request.target(), request.body(), request.headerLines()});
         if (toHold > 0) {
             --toHold;
             releasedChanged.wait(lock, [this] { return released; });
         }
-        Reply reply = replyTo(request.target());
+        Reply reply =
+            misbehaviours.empty() ? replyTo(request.target(), request.body()) : misbehave();
         if (!delays.empty()) {
             reply.delay = delays.front();
             delays.pop_front();
@@ -43,11 +48,30 @@ struct FakeForumServer::Impl {
         return reply;
     }
 
-    Reply replyTo(const std::string& target) const {
+    Reply misbehave() {
+        const Misbehaviour next = misbehaviours.front();
+        misbehaviours.pop_front();
+        switch (next) {
+        case Misbehaviour::ServerError:
+            return testing::textReply("<html><body>Internal Server Error</body></html>", 500);
+        case Misbehaviour::Forbidden:
+            return testing::textReply("<html><body>Forbidden</body></html>", 403);
+        case Misbehaviour::Silence:
+            break;
+        }
+        return testing::silentReply();
+    }
+
+    Reply replyTo(const std::string& target, const std::string& body) const {
         static const std::string kGbkPage = "Content-Type: text/html; charset=GBK\r\n";
         static const std::string kUtf8Page = "Content-Type: text/html; charset=UTF-8\r\n";
         if (target.rfind("/static/captcha/", 0) == 0) {
             return testing::textReply(verificationPage(), 200, kGbkPage);
+        }
+        if (target.rfind("/c/s/searchpost", 0) == 0) {
+            const ClientSearchAnswer answer = answerClientSearch(body, clientSearch);
+            return testing::textReply(answer.body, answer.status,
+                                      "Content-Type: application/json; charset=UTF-8\r\n");
         }
         switch (variant) {
         case PageVariant::VerificationWith403:
@@ -72,6 +96,9 @@ struct FakeForumServer::Impl {
         if (target.rfind("/f/search/res", 0) != 0 || variant == PageVariant::EmptyPage) {
             return {};
         }
+        if (richShape) {
+            return richPage(target);
+        }
         ResultPageShape shape;
         shape.resultCount = resultCount;
         shape.lastPage = lastPage;
@@ -87,7 +114,19 @@ struct FakeForumServer::Impl {
         shape.lastPageLink = variant != PageVariant::NoLastPageLink;
         return buildResultPage(shape);
     }
+
+    std::string richPage(const std::string& target) const;
 };
+
+std::string FakeForumServer::Impl::richPage(const std::string& target) const {
+    RichPageShape shape = *richShape;
+    const std::string pn = queryValue(target, "pn");
+    std::from_chars(pn.data(), pn.data() + pn.size(), shape.pageNumber);
+    if (shape.lastPage && shape.pageNumber > *shape.lastPage) {
+        shape.hitCount = 0;
+    }
+    return buildRichResultPage(shape);
+}
 
 FakeForumServer::FakeForumServer() : impl_(std::make_unique<Impl>()) {
     impl_->server = std::make_unique<LoopbackHttpServer>(
@@ -140,6 +179,21 @@ void FakeForumServer::setVariant(PageVariant variant) {
 void FakeForumServer::delayNextAnswers(std::vector<std::chrono::milliseconds> delays) {
     std::lock_guard lock(impl_->mutex);
     impl_->delays.assign(delays.begin(), delays.end());
+}
+
+void FakeForumServer::misbehaveNext(std::vector<Misbehaviour> answers) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->misbehaviours.assign(answers.begin(), answers.end());
+}
+
+void FakeForumServer::serveRichPages(std::optional<RichPageShape> shape) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->richShape = std::move(shape);
+}
+
+void FakeForumServer::setClientSearch(const FakeClientSearchSettings& settings) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->clientSearch = settings;
 }
 
 std::vector<RecordedRequest> FakeForumServer::requests() const {

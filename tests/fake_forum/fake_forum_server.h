@@ -1,12 +1,17 @@
 #pragma once
 
+#include "tests/fake_forum/fake_client_search.h"
+#include "tests/fake_forum/rich_result_page_builder.h"
+
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-// A fake of the forum's post search on 127.0.0.1: answers POST /f/search/res with a GBK result
-// page for the requested "pn" and records every request. The GUI tests and the demo use it.
+// A fake of the forum on 127.0.0.1: answers POST /f/search/res with a GBK result page for the
+// requested "pn", POST /c/s/searchpost as the client interface does (the sign checked), and
+// records every request. The window's and the command line's tests and the demo use it.
 namespace tieba::fakeforum {
 
 enum class PageVariant {
@@ -29,6 +34,14 @@ struct RecordedRequest {
     std::string method;
     std::string target; // path and query, as sent
     std::string body;
+    std::vector<std::string> headerLines; // as sent, each without CR LF
+};
+
+// Answers the next requests get instead of their page, in order, before the page comes back.
+enum class Misbehaviour {
+    ServerError, // 500
+    Forbidden,   // 403 with a plain page, no verification
+    Silence,     // no answer at all; the client has to give up
 };
 
 class FakeForumServer {
@@ -51,6 +64,14 @@ public:
     // while a request surely waits, whatever the machine's load.
     void holdNextAnswers(int count);
     void releaseHeldAnswers();
+    // The next requests get these answers first, one each.
+    void misbehaveNext(std::vector<Misbehaviour> answers);
+
+    // Result pages in the forum's full markup, every field on every hit, built from `shape` with
+    // the requested "pn"; a page past shape.lastPage has no hits (the no-result block).
+    // Without this the pages are the window's classic ones.
+    void serveRichPages(std::optional<RichPageShape> shape);
+    void setClientSearch(const FakeClientSearchSettings& settings);
 
     std::vector<RecordedRequest> requests() const;
 

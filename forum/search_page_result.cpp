@@ -1,0 +1,129 @@
+#include "forum/search_page_result.h"
+
+#include "forum/client_search_reply.h"
+#include "forum/client_search_request.h"
+#include "forum/result_page_reader.h"
+#include "forum/search_page_class.h"
+#include "text/codepage_conversion.h"
+#include "text/percent_encoding.h"
+#include "web/exchange_web_page.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tieba::forum {
+namespace {
+
+// How the mobile client names itself.
+const std::string kClientAgentLine =
+    "User-Agent: bdtb for Android " + std::string(kClientVersion) + "\r\n";
+
+WebRequest postRequest(std::string address, std::string body, std::string cookies,
+                       const SearchConnection& connection) {
+    WebRequest request;
+    request.address = std::move(address);
+    request.method = "POST";
+    request.body = std::move(body);
+    request.cookies = std::move(cookies);
+    request.proxy = connection.proxy;
+    request.timeout = connection.timeout;
+    return request;
+}
+
+// A result for an exchange that brought no page to read.
+SearchPageResult unanswered(const WebExchange& exchange) {
+    SearchPageResult result;
+    result.verdict = PageVerdict::NoAnswer;
+    result.timedOut = exchange.outcome == ExchangeOutcome::TimedOut;
+    result.detail = exchange.error;
+    return result;
+}
+
+} // namespace
+
+SearchPageResult searchWebPage(const SearchQuery& query, const SearchConnection& connection,
+                               int page) {
+    // The window's bytes: GBK texts, every byte percent-encoded, the bar name again as UTF-8.
+    const Text barName = utf8ToGbk(query.barName);
+    const Text target = utf8ToGbk(query.target);
+    const Text address =
+        searchAddress(connection.baseAddress, percentEncode(barName), percentEncode(target),
+                      std::to_string(page), SearchOptions{query.sort, query.threadsOnly});
+    const WebExchange exchange = exchangeWebPage(postRequest(
+        address, searchBody(percentEncodeUtf8(barName)), connection.webCookies, connection));
+
+    SearchPageResult result;
+    result.status = exchange.status;
+    switch (classifySearchExchange(exchange)) {
+    case SearchPageClass::Results:
+    case SearchPageClass::NoResults: {
+        ResultPageReading reading = readResultPage(exchange.body, connection.baseAddress, page);
+        result.verdict = PageVerdict::Posts;
+        result.posts = std::move(reading.posts);
+        result.lastPage = reading.lastPage;
+        return result;
+    }
+    case SearchPageClass::Verification:
+        result.verdict = PageVerdict::Verification;
+        return result;
+    case SearchPageClass::Refused:
+        result.verdict = PageVerdict::Refused;
+        return result;
+    case SearchPageClass::Unrecognised:
+        result.verdict = PageVerdict::Unrecognised;
+        return result;
+    case SearchPageClass::Failed:
+        // An empty 200 is an answer of sorts, but nothing to read: counted with no answer.
+    case SearchPageClass::TimedOut:
+    case SearchPageClass::Cancelled:
+        break;
+    }
+    SearchPageResult none = unanswered(exchange);
+    none.status = exchange.status;
+    return none;
+}
+
+SearchPageResult searchClientPage(const SearchQuery& query, const SearchConnection& connection,
+                                  int page) {
+    const ClientSearchQuery asked{query.barName, query.target, page, query.sort, query.threadsOnly};
+    WebRequest request = postRequest(clientSearchAddress(connection.clientAddress),
+                                     clientSearchBody(asked), connection.clientCookies, connection);
+    request.extraHeaders = kClientAgentLine;
+    const WebExchange exchange = exchangeWebPage(std::move(request));
+    if (exchange.outcome != ExchangeOutcome::Answered) {
+        return unanswered(exchange);
+    }
+    SearchPageResult result;
+    result.status = exchange.status;
+    if (std::any_of(exchange.redirects.begin(), exchange.redirects.end(),
+                    [](const std::string& hop) { return isVerificationAddress(hop); })) {
+        result.verdict = PageVerdict::Verification;
+        return result;
+    }
+    if (exchange.status >= 400) {
+        result.verdict =
+            holdsVerificationPage(exchange.body) ? PageVerdict::Verification : PageVerdict::Refused;
+        return result;
+    }
+    ClientSearchReply reply = readClientSearchReply(exchange.body, connection.baseAddress, page);
+    switch (reply.kind) {
+    case ClientSearchReply::Kind::Posts:
+        result.verdict = PageVerdict::Posts;
+        result.posts = std::move(reply.posts);
+        result.lastPage = reply.page.totalPage;
+        result.hasMore = reply.page.hasMore;
+        return result;
+    case ClientSearchReply::Kind::Refused:
+        result.verdict = PageVerdict::Refused;
+        result.errorCode = reply.errorCode;
+        result.detail = std::move(reply.errorMessage);
+        return result;
+    case ClientSearchReply::Kind::Unrecognised:
+        break;
+    }
+    result.verdict = holdsVerificationPage(exchange.body) ? PageVerdict::Verification
+                                                          : PageVerdict::Unrecognised;
+    return result;
+}
+
+} // namespace tieba::forum

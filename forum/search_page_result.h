@@ -1,0 +1,61 @@
+#pragma once
+
+#include "forum/post.h"
+#include "forum/search_request.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One result page asked of either of the forum's search interfaces, and what it came to: the
+// shape the command line reads every page in, whatever its source.
+namespace tieba::forum {
+
+// What to search; texts in UTF-8.
+struct SearchQuery {
+    std::string barName; // empty: every bar (the web search only)
+    std::string target;
+    SortOrder sort = SortOrder::Newest;
+    bool threadsOnly = false;
+};
+
+// Where and how to ask.
+struct SearchConnection {
+    std::string baseAddress;   // the forum's web address: "http://tieba.baidu.com"
+    std::string clientAddress; // the client interface's address: "http://tiebac.baidu.com"
+    std::string proxy;         // "host:port"; empty: direct
+    std::string webCookies;    // Cookie line text for the web search; empty: none
+    std::string clientCookies; // and for the client interface
+    std::chrono::milliseconds timeout{60000};
+};
+
+enum class PageVerdict {
+    Posts,        // a result page; `posts` may still be empty
+    Verification, // the forum asks for a security check
+    Refused,      // an HTTP error status, or the client interface's error code
+    Unrecognised, // an answer that is no result page we know
+    NoAnswer,     // timed out, or no response at all
+};
+
+struct SearchPageResult {
+    PageVerdict verdict = PageVerdict::NoAnswer;
+    std::vector<Post> posts;
+    std::optional<int> lastPage;        // the last result page, when the page tells it
+    std::optional<bool> hasMore;        // whether a later page exists, when the page tells it
+    int status = 0;                     // the HTTP status; 0 without a response
+    bool timedOut = false;              // NoAnswer because the time-out passed
+    std::optional<long long> errorCode; // the client interface's, when it refused
+    std::string detail;                 // the client interface's error message, or libcurl's words
+};
+
+// Page `page` (from 1) of the forum's web post search, with the window's request (the client's
+// sort and threads-only added), read by the HTML reader. A CR LF page lists its posts here.
+SearchPageResult searchWebPage(const SearchQuery& query, const SearchConnection& connection,
+                               int page);
+
+// The same page from the client interface (one bar only), kClientPostsPerPage posts a page.
+SearchPageResult searchClientPage(const SearchQuery& query, const SearchConnection& connection,
+                                  int page);
+
+} // namespace tieba::forum
