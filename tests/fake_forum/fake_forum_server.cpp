@@ -25,6 +25,8 @@ struct FakeForumServer::Impl {
     std::vector<RecordedRequest> requests;
     std::deque<Misbehaviour> misbehaviours;
     std::optional<RichPageShape> richShape;
+    std::optional<std::string> fixedPage;
+    std::optional<std::string> fixedClientAnswer;
     FakeClientSearchSettings clientSearch;
     int toHold = 0;
     bool released = false;
@@ -40,7 +42,7 @@ struct FakeForumServer::Impl {
             releasedChanged.wait(lock, [this] { return released; });
         }
         Reply reply =
-            misbehaviours.empty() ? replyTo(request.target(), request.body()) : misbehave();
+            misbehaviours.empty() ? replyTo(request.target(), request.body()) : misbehave(request);
         if (!delays.empty()) {
             reply.delay = delays.front();
             delays.pop_front();
@@ -48,10 +50,12 @@ struct FakeForumServer::Impl {
         return reply;
     }
 
-    Reply misbehave() {
+    Reply misbehave(const HttpRequest& request) {
         const Misbehaviour next = misbehaviours.front();
         misbehaviours.pop_front();
         switch (next) {
+        case Misbehaviour::Normal:
+            return replyTo(request.target(), request.body());
         case Misbehaviour::ServerError:
             return testing::textReply("<html><body>Internal Server Error</body></html>", 500);
         case Misbehaviour::Forbidden:
@@ -69,7 +73,9 @@ struct FakeForumServer::Impl {
             return testing::textReply(verificationPage(), 200, kGbkPage);
         }
         if (target.rfind("/c/s/searchpost", 0) == 0) {
-            const ClientSearchAnswer answer = answerClientSearch(body, clientSearch);
+            const ClientSearchAnswer answer = fixedClientAnswer
+                                                  ? ClientSearchAnswer{200, *fixedClientAnswer}
+                                                  : answerClientSearch(body, clientSearch);
             return testing::textReply(answer.body, answer.status,
                                       "Content-Type: application/json; charset=UTF-8\r\n");
         }
@@ -95,6 +101,9 @@ struct FakeForumServer::Impl {
     std::string page(const std::string& target) const {
         if (target.rfind("/f/search/res", 0) != 0 || variant == PageVariant::EmptyPage) {
             return {};
+        }
+        if (fixedPage) {
+            return *fixedPage;
         }
         if (richShape) {
             return richPage(target);
@@ -189,6 +198,16 @@ void FakeForumServer::misbehaveNext(std::vector<Misbehaviour> answers) {
 void FakeForumServer::serveRichPages(std::optional<RichPageShape> shape) {
     std::lock_guard lock(impl_->mutex);
     impl_->richShape = std::move(shape);
+}
+
+void FakeForumServer::serveFixedPage(std::optional<std::string> gbkPage) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->fixedPage = std::move(gbkPage);
+}
+
+void FakeForumServer::serveFixedClientAnswer(std::optional<std::string> body) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->fixedClientAnswer = std::move(body);
 }
 
 void FakeForumServer::setClientSearch(const FakeClientSearchSettings& settings) {

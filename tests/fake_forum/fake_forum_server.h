@@ -39,6 +39,7 @@ struct RecordedRequest {
 
 // Answers the next requests get instead of their page, in order, before the page comes back.
 enum class Misbehaviour {
+    Normal,      // the page itself, so that a later one can misbehave
     ServerError, // 500
     Forbidden,   // 403 with a plain page, no verification
     Silence,     // no answer at all; the client has to give up
@@ -72,6 +73,11 @@ public:
     // Without this the pages are the window's classic ones.
     void serveRichPages(std::optional<RichPageShape> shape);
     void setClientSearch(const FakeClientSearchSettings& settings);
+    // Every search answered with this GBK page, whatever its "pn"; nullopt: the usual pages.
+    void serveFixedPage(std::optional<std::string> gbkPage);
+    // Every client search answered with this body (a refusal's JSON, or no JSON at all), the sign
+    // unchecked; nullopt: the fake client interface's answers.
+    void serveFixedClientAnswer(std::optional<std::string> body);
 
     std::vector<RecordedRequest> requests() const;
 

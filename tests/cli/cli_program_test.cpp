@@ -1,0 +1,391 @@
+// tieba-search-cli as a user runs it, against the fake forum on 127.0.0.1: what goes on the wire,
+// what comes out in each format, and the exit code for each way a search can end.
+#include "tests/fake_forum/fake_forum_server.h"
+#include "tests/fake_forum/refusal_pages.h"
+#include "tests/fake_forum/rich_result_page_builder.h"
+#include "tests/support/gbk_literal.h"
+#include "tests/support/run_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tieba {
+namespace {
+
+using namespace std::chrono_literals;
+using fakeforum::FakeForumServer;
+using fakeforum::Misbehaviour;
+using fakeforum::PageVariant;
+using fakeforum::RichPageShape;
+using testing::CommandRun;
+
+constexpr int kHitsPerPage = 10;
+constexpr int kLastPage = 3;
+
+RichPageShape richShape() {
+    RichPageShape shape;
+    shape.hitCount = kHitsPerPage;
+    shape.lastPage = kLastPage;
+    shape.linkAttributes = fakeforum::LinkAttributes::Mixed; // both attribute orders
+    shape.oddEvery = 4;                                      // hits that lack a field
+    return shape;
+}
+
+std::string queryValue(const std::string& target, const std::string& key) {
+    return fakeforum::queryValue(target, key);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override { server_.serveRichPages(richShape()); }
+
+    // The program with the fake forum's addresses and no pause between pages; `arguments` last.
+    CommandRun run(std::vector<std::string> arguments,
+                   std::vector<std::string> environment = {"LANG=C.UTF-8"}) {
+        std::vector<std::string> words{TIEBA_CLI_PROGRAM,
+                                       "--base-address",
+                                       server_.baseAddress(),
+                                       "--client-address",
+                                       server_.baseAddress(),
+                                       "--delay",
+                                       "0"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return testing::runCommand(words, environment);
+    }
+
+    std::vector<fakeforum::RecordedRequest> searches() const {
+        std::vector<fakeforum::RecordedRequest> web;
+        for (const auto& request : server_.requests()) {
+            if (request.target.rfind("/f/search/res", 0) == 0) {
+                web.push_back(request);
+            }
+        }
+        return web;
+    }
+
+    FakeForumServer server_;
+};
+
+// ---- On the wire ----
+
+// With no sort or threads-only given, the request is the window's, byte for byte.
+TEST_F(CommandLine, SendsTheWindowsRequest) {
+    const CommandRun result = run({"-b", "中", "-p", "2", "A1"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const auto sent = searches();
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string target =
+        "/f/search/res?isnew=1&kw=%D6%D0&qw=%41%31&rn=10&un=&sm=1&sd=&ed=&pn=2";
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].target, target);
+    EXPECT_EQ(sent[0].body, "ie=utf-8&word=%E4%B8%AD");
+    EXPECT_EQ(sent[0].headerLines,
+              (std::vector<std::string>{
+                  "Host: 127.0.0.1:" + std::to_string(server_.port()),
+                  "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR "
+                  "2.0.50727; .NET CLR 3.0.04506.648; .NET CLR 3.5.21022)",
+                  "Accept: image/gif, image/bmp, image/x-xbitmap, image/jpeg, image/pjpeg, "
+                  "application/x-shockwave-flash, application/vnd.ms-excel, "
+                  "application/vnd.ms-powerpoint, application/msword, */*",
+                  "Referer: " + server_.baseAddress() + target,
+                  "Accept-Language: zh-cn",
+                  "Content-Type: application/x-www-form-urlencoded",
+                  "Content-Length: 23",
+              }));
+}
+
+TEST_F(CommandLine, PagingSortAndThreadsOnlyOnTheWire) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> pages;
+        std::string sm;
+        bool threadsOnly;
+    };
+    const Case cases[] = {
+        {{"-p", "2", "-n", "2", "x"}, {"2", "3"}, "1", false},
+        {{"--sort", "oldest", "x"}, {"1"}, "0", false},
+        {{"--sort", "relevance", "--threads-only", "x"}, {"1"}, "2", true},
+        {{"--sort", "newest", "--pages", "3", "x"}, {"1", "2", "3"}, "1", false},
+    };
+    for (const Case& c : cases) {
+        FakeForumServer fresh;
+        fresh.serveRichPages(richShape());
+        std::vector<std::string> words{TIEBA_CLI_PROGRAM, "--base-address", fresh.baseAddress(),
+                                       "--delay", "0"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const CommandRun result = testing::runCommand(words);
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        const auto sent = fresh.requests();
+        ASSERT_EQ(sent.size(), c.pages.size()) << c.arguments.front();
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            EXPECT_EQ(queryValue(sent[i].target, "pn"), c.pages[i]);
+            EXPECT_EQ(queryValue(sent[i].target, "sm"), c.sm);
+            EXPECT_EQ(sent[i].target.ends_with("&pn=" + c.pages[i] + "&only_thread=1"),
+                      c.threadsOnly)
+                << sent[i].target;
+        }
+    }
+}
+
+TEST_F(CommandLine, CookieFileCookiesGoOnTheWire) {
+    const std::string path = std::filesystem::temp_directory_path() /
+                             ("tieba-cookies-" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream file(path);
+        file << "# Netscape HTTP Cookie File\n"
+             << "127.0.0.1\tFALSE\t/\tFALSE\t0\tBDUSS\tsecret-1\n"
+             << "#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tSTOKEN\tsecret-2\n"
+             << "other.example\tFALSE\t/\tFALSE\t0\tNOT\tmine\n";
+    }
+    ::chmod(path.c_str(), 0600);
+    const CommandRun quiet = run({"--cookie-file", path, "x"});
+    EXPECT_EQ(quiet.exitStatus, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+    const auto sent = searches();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto& lines = sent[0].headerLines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Cookie: BDUSS=secret-1; STOKEN=secret-2"),
+              lines.end());
+
+    // Readable by others: one line of warning that names the file, never its contents.
+    ::chmod(path.c_str(), 0644);
+    const CommandRun warned = run({"--cookie-file", path, "x"});
+    EXPECT_EQ(warned.exitStatus, 0);
+    EXPECT_EQ(linesOf(warned.err).size(), 1u) << warned.err;
+    EXPECT_NE(warned.err.find(path), std::string::npos);
+    EXPECT_EQ(warned.err.find("secret"), std::string::npos);
+    std::remove(path.c_str());
+
+    const CommandRun missing = run({"--cookie-file", path, "x"});
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_EQ(searches().size(), 2u); // no request for the missing file
+}
+
+// ---- What comes out ----
+
+// Every field of every hit in every format, read back by Python's json and csv modules.
+TEST_F(CommandLine, EveryFormatHoldsEveryFieldOfEveryHit) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tieba-cli-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream expected(folder / "expected.jsonl");
+        for (int page = 1; page <= kLastPage; ++page) {
+            RichPageShape shape = richShape();
+            shape.pageNumber = page;
+            for (int i = 1; i <= kHitsPerPage; ++i) {
+                const fakeforum::RichHit hit = fakeforum::richHit(shape, i);
+                nlohmann::ordered_json post = {
+                    {"title", hit.title},
+                    {"address", hit.addressUnder(server_.baseAddress())},
+                    {"bar", hit.bar},
+                    {"author", hit.author},
+                    {"time", hit.time},
+                    {"snippet", hit.snippet},
+                    {"tid", hit.tid ? nlohmann::ordered_json(*hit.tid) : nullptr},
+                    {"pid", hit.pid ? nlohmann::ordered_json(*hit.pid) : nullptr},
+                    {"page", page}};
+                expected << post.dump() << '\n';
+            }
+        }
+    }
+    std::vector<std::string> outputs;
+    for (const char* format : {"json", "jsonl", "csv", "tsv"}) {
+        const CommandRun result = run({"--all", "-f", format, "x"});
+        ASSERT_EQ(result.exitStatus, 0) << format << ": " << result.err;
+        const std::filesystem::path file = folder / (std::string("out.") + format);
+        std::ofstream(file, std::ios::binary) << result.out;
+        outputs.push_back(file);
+    }
+    std::vector<std::string> check{TIEBA_REFERENCE_PYTHON, TIEBA_CLI_OUTPUT_CHECK,
+                                   folder / "expected.jsonl"};
+    check.insert(check.end(), outputs.begin(), outputs.end());
+    const CommandRun python = testing::runCommand(check);
+    EXPECT_EQ(python.exitStatus, 0) << python.out << python.err;
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(CommandLine, ACrLfPageListsItsHits) {
+    RichPageShape shape = richShape();
+    shape.crlfLines = true;
+    shape.lastPage = 1;
+    server_.serveRichPages(shape);
+    const CommandRun result = run({"-f", "jsonl", "x"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(linesOf(result.out).size(), static_cast<std::size_t>(kHitsPerPage));
+}
+
+// A title that carries terminal escapes: nothing of them reaches the output raw, in a table or
+// in JSON (the HTML parser already reads the control characters as U+FFFD).
+TEST_F(CommandLine, ForumTextNeverReachesATerminalRaw) {
+    server_.serveFixedPage(
+        testing::gbk("<div class=\"s_post\"><span class=\"p_title\"><a class=\"bluelink\" "
+                     "href=\"/p/1?pid=2&amp;cid=0#2\">\x1b]0;owned\x07\x1b[31mred</a></span>"
+                     "<div class=\"p_content\">text\x1b[0m</div></div>"));
+    for (const char* format : {"table", "jsonl", "csv", "tsv"}) {
+        const CommandRun result = run({"-f", format, "x"});
+        EXPECT_EQ(result.exitStatus, 0) << format << ": " << result.err;
+        EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << format << ": " << result.out;
+        EXPECT_EQ(result.out.find('\x07'), std::string::npos) << format;
+        EXPECT_NE(result.out.find("red"), std::string::npos) << format << ": " << result.out;
+    }
+}
+
+// ---- How a search ends ----
+
+TEST_F(CommandLine, AllStopsAtTheLastPage) {
+    const CommandRun fromFirst = run({"--all", "-f", "jsonl", "x"});
+    EXPECT_EQ(fromFirst.exitStatus, 0) << fromFirst.err;
+    EXPECT_EQ(searches().size(), static_cast<std::size_t>(kLastPage));
+    EXPECT_EQ(linesOf(fromFirst.out).size(), static_cast<std::size_t>(kLastPage * kHitsPerPage));
+
+    const CommandRun fromSecond = run({"--all", "-p", "2", "-f", "jsonl", "x"});
+    EXPECT_EQ(fromSecond.exitStatus, 0);
+    EXPECT_EQ(searches().size(), static_cast<std::size_t>(kLastPage + 2));
+}
+
+TEST_F(CommandLine, TheFirstPageWithoutPostsEndsTheSearch) {
+    const CommandRun result = run({"-n", "6", "-f", "jsonl", "x"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(searches().size(), static_cast<std::size_t>(kLastPage + 1));
+    EXPECT_EQ(linesOf(result.out).size(), static_cast<std::size_t>(kLastPage * kHitsPerPage));
+}
+
+struct EndCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::optional<PageVariant> variant;
+    std::vector<Misbehaviour> misbehaviours;
+    int exitStatus;
+    std::size_t requests;
+    std::string message; // in the one line on stderr; empty: stderr stays empty
+};
+
+TEST_F(CommandLine, EachEndHasItsExitCode) {
+    const EndCase cases[] = {
+        {"posts", {"x"}, {}, {}, 0, 1, ""},
+        {"no posts", {"-p", "9", "x"}, {}, {}, 1, 1, ""},
+        {"usage", {"--format", "xml", "x"}, {}, {}, 2, 0, "--format"},
+        {"verification",
+         {"--source", "web", "x"},
+         PageVariant::VerificationWith403,
+         {},
+         3,
+         1,
+         "page 1: the forum asks for a security verification"},
+        {"captcha redirect",
+         {"--source", "web", "x"},
+         PageVariant::RedirectToCaptcha,
+         {},
+         3,
+         1,
+         "security verification"},
+        {"403 is not retried",
+         {"--source", "web", "x"},
+         {},
+         {Misbehaviour::Forbidden},
+         3,
+         1,
+         "page 1: the forum refused the search (HTTP 403)"},
+        {"500 after every retry",
+         {"--retries", "1", "x"},
+         {},
+         {Misbehaviour::ServerError, Misbehaviour::ServerError},
+         3,
+         2,
+         "(HTTP 500)"},
+        {"500 then the page", {"--retries", "1", "x"}, {}, {Misbehaviour::ServerError}, 0, 2, ""},
+        {"time-out then the page",
+         {"--retries", "1", "--timeout", "0.5", "x"},
+         {},
+         {Misbehaviour::Silence},
+         0,
+         2,
+         ""},
+        {"time-out after every retry",
+         {"--retries", "0", "--timeout", "0.5", "x"},
+         {},
+         {Misbehaviour::Silence},
+         4,
+         1,
+         "page 1: no answer after 1 tries (timed out)"},
+        {"a script-built page",
+         {"x"},
+         PageVariant::ScriptShell,
+         {},
+         5,
+         1,
+         "page 1: the answer is no result page this program knows"},
+        {"failure after a written page",
+         {"-n", "2", "-f", "jsonl", "x"},
+         {},
+         {Misbehaviour::Normal, Misbehaviour::Forbidden},
+         3,
+         2,
+         "page 2: the forum refused"},
+    };
+    for (const EndCase& c : cases) {
+        FakeForumServer fresh;
+        fresh.serveRichPages(richShape());
+        if (c.variant) {
+            fresh.setVariant(*c.variant);
+        }
+        fresh.misbehaveNext(c.misbehaviours);
+        std::vector<std::string> words{TIEBA_CLI_PROGRAM, "--base-address", fresh.baseAddress(),
+                                       "--delay", "0"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const CommandRun result = testing::runCommand(words, {"LANG=C.UTF-8"});
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.name << ": " << result.err;
+        std::size_t searched = 0;
+        for (const auto& request : fresh.requests()) {
+            searched += request.target.rfind("/f/search/res", 0) == 0 ? 1u : 0u;
+        }
+        EXPECT_EQ(searched, c.requests) << c.name;
+        if (c.message.empty()) {
+            EXPECT_EQ(result.err, "") << c.name;
+        } else {
+            EXPECT_EQ(linesOf(result.err).size(), 1u) << c.name << ": " << result.err;
+            EXPECT_NE(result.err.find(c.message), std::string::npos)
+                << c.name << ": " << result.err;
+        }
+    }
+    // The page written before the failure stays written.
+    FakeForumServer fresh;
+    fresh.serveRichPages(richShape());
+    fresh.misbehaveNext({Misbehaviour::Normal, Misbehaviour::Forbidden});
+    const CommandRun partial =
+        testing::runCommand({TIEBA_CLI_PROGRAM, "--base-address", fresh.baseAddress(), "--delay",
+                             "0", "-n", "2", "-f", "jsonl", "x"});
+    EXPECT_EQ(partial.exitStatus, 3);
+    EXPECT_EQ(linesOf(partial.out).size(), static_cast<std::size_t>(kHitsPerPage));
+}
+
+TEST_F(CommandLine, MessagesFollowTheLocale) {
+    server_.setVariant(PageVariant::ServerError);
+    const CommandRun chinese = run({"--retries", "0", "x"}, {"LANG=zh_CN.UTF-8", "LC_ALL="});
+    EXPECT_EQ(chinese.exitStatus, 3);
+    EXPECT_NE(chinese.err.find("第 1 页：论坛拒绝了搜索请求（HTTP 500）"), std::string::npos)
+        << chinese.err;
+}
+
+} // namespace
+} // namespace tieba
