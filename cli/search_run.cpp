@@ -101,12 +101,18 @@ private:
     bool onClient_;
 };
 
-// Whether a page after `page` is still to be read with --all.
-bool morePagesAfter(const SearchPageResult& result, int page) {
+// The page says it is the last: its pager's last page, or the client's has_more.
+bool saysItIsTheLast(const SearchPageResult& result, int page) {
     if (result.hasMore.has_value()) {
-        return *result.hasMore;
+        return !*result.hasMore;
     }
-    return result.lastPage.has_value() && page < *result.lastPage;
+    return result.lastPage.has_value() && page >= *result.lastPage;
+}
+
+// Whether a page after `page` is still to be read with --all: only one the page tells of.
+bool morePagesAfter(const SearchPageResult& result, int page) {
+    return (result.hasMore.has_value() || result.lastPage.has_value()) &&
+           !saysItIsTheLast(result, page);
 }
 
 } // namespace
@@ -149,8 +155,9 @@ int runSearch(const SearchRun& run, std::ostream& out, std::ostream& err) {
         const int done = page - options.firstPage + 1;
         progress.show(done, pageCount, written);
         // The first page without posts ends the search: the ones after it hold none either.
-        const bool more =
-            options.allPages ? morePagesAfter(result, page) : done < options.pageCount;
+        const bool more = options.allPages
+                              ? morePagesAfter(result, page)
+                              : done < options.pageCount && !saysItIsTheLast(result, page);
         if (result.posts.empty() || !more) {
             break;
         }

@@ -1,10 +1,7 @@
 // tieba-search-cli as a user runs it, against the fake forum on 127.0.0.1: what goes on the wire,
 // what comes out in each format, and the exit code for each way a search can end.
-#include "tests/fake_forum/fake_forum_server.h"
-#include "tests/fake_forum/refusal_pages.h"
-#include "tests/fake_forum/rich_result_page_builder.h"
+#include "tests/cli/command_line_fixture.h"
 #include "tests/support/gbk_literal.h"
-#include "tests/support/run_command.h"
 
 #include <gtest/gtest.h>
 
@@ -22,68 +19,17 @@
 namespace tieba {
 namespace {
 
-using namespace std::chrono_literals;
 using fakeforum::FakeForumServer;
 using fakeforum::Misbehaviour;
 using fakeforum::PageVariant;
 using fakeforum::RichPageShape;
+using testing::CommandLine;
 using testing::CommandRun;
-
-constexpr int kHitsPerPage = 10;
-constexpr int kLastPage = 3;
-
-RichPageShape richShape() {
-    RichPageShape shape;
-    shape.hitCount = kHitsPerPage;
-    shape.lastPage = kLastPage;
-    shape.linkAttributes = fakeforum::LinkAttributes::Mixed; // both attribute orders
-    shape.oddEvery = 4;                                      // hits that lack a field
-    return shape;
-}
-
-std::string queryValue(const std::string& target, const std::string& key) {
-    return fakeforum::queryValue(target, key);
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-class CommandLine : public ::testing::Test {
-protected:
-    void SetUp() override { server_.serveRichPages(richShape()); }
-
-    // The program with the fake forum's addresses and no pause between pages; `arguments` last.
-    CommandRun run(std::vector<std::string> arguments,
-                   std::vector<std::string> environment = {"LANG=C.UTF-8"}) {
-        std::vector<std::string> words{TIEBA_CLI_PROGRAM,
-                                       "--base-address",
-                                       server_.baseAddress(),
-                                       "--client-address",
-                                       server_.baseAddress(),
-                                       "--delay",
-                                       "0"};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        return testing::runCommand(words, environment);
-    }
-
-    std::vector<fakeforum::RecordedRequest> searches() const {
-        std::vector<fakeforum::RecordedRequest> web;
-        for (const auto& request : server_.requests()) {
-            if (request.target.rfind("/f/search/res", 0) == 0) {
-                web.push_back(request);
-            }
-        }
-        return web;
-    }
-
-    FakeForumServer server_;
-};
+using testing::kHitsPerPage;
+using testing::kLastPage;
+using testing::linesOf;
+using testing::queryValue;
+using testing::richShape;
 
 // ---- On the wire ----
 
@@ -184,44 +130,24 @@ TEST_F(CommandLine, CookieFileCookiesGoOnTheWire) {
 
 // Every field of every hit in every format, read back by Python's json and csv modules.
 TEST_F(CommandLine, EveryFormatHoldsEveryFieldOfEveryHit) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tieba-cli-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    {
-        std::ofstream expected(folder / "expected.jsonl");
-        for (int page = 1; page <= kLastPage; ++page) {
-            RichPageShape shape = richShape();
-            shape.pageNumber = page;
-            for (int i = 1; i <= kHitsPerPage; ++i) {
-                const fakeforum::RichHit hit = fakeforum::richHit(shape, i);
-                nlohmann::ordered_json post = {
-                    {"title", hit.title},
-                    {"address", hit.addressUnder(server_.baseAddress())},
-                    {"bar", hit.bar},
-                    {"author", hit.author},
-                    {"time", hit.time},
-                    {"snippet", hit.snippet},
-                    {"tid", hit.tid ? nlohmann::ordered_json(*hit.tid) : nullptr},
-                    {"pid", hit.pid ? nlohmann::ordered_json(*hit.pid) : nullptr},
-                    {"page", page}};
-                expected << post.dump() << '\n';
-            }
+    std::vector<nlohmann::ordered_json> expected;
+    for (int page = 1; page <= kLastPage; ++page) {
+        RichPageShape shape = richShape();
+        shape.pageNumber = page;
+        for (int i = 1; i <= kHitsPerPage; ++i) {
+            const fakeforum::RichHit hit = fakeforum::richHit(shape, i);
+            expected.push_back({{"title", hit.title},
+                                {"address", hit.addressUnder(server_.baseAddress())},
+                                {"bar", hit.bar},
+                                {"author", hit.author},
+                                {"time", hit.time},
+                                {"snippet", hit.snippet},
+                                {"tid", hit.tid ? nlohmann::ordered_json(*hit.tid) : nullptr},
+                                {"pid", hit.pid ? nlohmann::ordered_json(*hit.pid) : nullptr},
+                                {"page", page}});
         }
     }
-    std::vector<std::string> outputs;
-    for (const char* format : {"json", "jsonl", "csv", "tsv"}) {
-        const CommandRun result = run({"--all", "-f", format, "x"});
-        ASSERT_EQ(result.exitStatus, 0) << format << ": " << result.err;
-        const std::filesystem::path file = folder / (std::string("out.") + format);
-        std::ofstream(file, std::ios::binary) << result.out;
-        outputs.push_back(file);
-    }
-    std::vector<std::string> check{TIEBA_REFERENCE_PYTHON, TIEBA_CLI_OUTPUT_CHECK,
-                                   folder / "expected.jsonl"};
-    check.insert(check.end(), outputs.begin(), outputs.end());
-    const CommandRun python = testing::runCommand(check);
-    EXPECT_EQ(python.exitStatus, 0) << python.out << python.err;
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(formatsDisagreeWith(expected, {"--all", "x"}), "");
 }
 
 TEST_F(CommandLine, ACrLfPageListsItsHits) {
@@ -263,10 +189,11 @@ TEST_F(CommandLine, AllStopsAtTheLastPage) {
     EXPECT_EQ(searches().size(), static_cast<std::size_t>(kLastPage + 2));
 }
 
-TEST_F(CommandLine, TheFirstPageWithoutPostsEndsTheSearch) {
+// Asked for more pages than there are, the search ends at the last one the pager names.
+TEST_F(CommandLine, MorePagesThanThereAreEndAtTheLast) {
     const CommandRun result = run({"-n", "6", "-f", "jsonl", "x"});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(searches().size(), static_cast<std::size_t>(kLastPage + 1));
+    EXPECT_EQ(searches().size(), static_cast<std::size_t>(kLastPage));
     EXPECT_EQ(linesOf(result.out).size(), static_cast<std::size_t>(kLastPage * kHitsPerPage));
 }
 

@@ -1,0 +1,216 @@
+// tieba-search-cli on the forum's client interface: chosen by hand, or taken when the web search
+// is refused or asks for verification.
+#include "tests/cli/command_line_fixture.h"
+#include "tests/fake_forum/fake_client_search.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace tieba {
+namespace {
+
+using fakeforum::FakeClientSearchSettings;
+using fakeforum::FakeForumServer;
+using fakeforum::PageVariant;
+using testing::CommandLine;
+using testing::CommandRun;
+using testing::linesOf;
+
+constexpr int kClientPages = 3;
+constexpr int kClientPostsPerPage = 20; // the interface is asked for 20 a page
+
+class ClientSource : public CommandLine {
+protected:
+    void SetUp() override {
+        CommandLine::SetUp();
+        server_.setClientSearch(settings(false));
+    }
+
+    static FakeClientSearchSettings settings(bool numbersAsTexts) {
+        return FakeClientSearchSettings{kClientPostsPerPage, kClientPages, numbersAsTexts, true};
+    }
+
+    std::size_t clientSearches() const {
+        std::size_t count = 0;
+        for (const auto& request : server_.requests()) {
+            count += request.target == "/c/s/searchpost" ? 1u : 0u;
+        }
+        return count;
+    }
+
+    // What the fake's posts read as, pages `first` to `last`.
+    std::vector<nlohmann::ordered_json> expectedPosts(int first, int last) const {
+        std::vector<nlohmann::ordered_json> posts;
+        for (int page = first; page <= last; ++page) {
+            for (int i = 0; i < kClientPostsPerPage; ++i) {
+                const fakeforum::FakeClientPost post =
+                    fakeforum::fakeClientPost("吧", "目标", page, i);
+                const std::string tid = std::to_string(post.tid);
+                const std::string pid = std::to_string(post.pid);
+                posts.push_back({{"title", post.title},
+                                 {"address", server_.baseAddress() + "/p/" + tid + "?pid=" + pid +
+                                                 "&cid=0#" + pid},
+                                 {"bar", post.bar},
+                                 {"author", post.author},
+                                 {"time", post.time},
+                                 {"snippet", post.snippet},
+                                 {"tid", post.tid},
+                                 {"pid", post.pid},
+                                 {"page", page}});
+            }
+        }
+        return posts;
+    }
+};
+
+// Every field in every format, with the numbers as JSON numbers and as texts; --all follows
+// has_more to the last page.
+TEST_F(ClientSource, EveryFormatHoldsEveryFieldOfEveryPost) {
+    for (const bool numbersAsTexts : {false, true}) {
+        server_.setClientSearch(settings(numbersAsTexts));
+        EXPECT_EQ(formatsDisagreeWith(expectedPosts(1, kClientPages),
+                                      {"--source", "client", "-b", "吧", "--all", "目标"}),
+                  "")
+            << numbersAsTexts;
+    }
+    EXPECT_EQ(searches().size(), 0u);
+}
+
+TEST_F(ClientSource, PagingAndTheSignedBodyOnTheWire) {
+    const CommandRun result = run({"--source", "client", "-b", "吧", "-p", "2", "-n", "5", "--sort",
+                                   "oldest", "--threads-only", "-f", "jsonl", "目标"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    // Pages 2 and 3; the fake's last page says there is no more.
+    EXPECT_EQ(clientSearches(), 2u);
+    EXPECT_EQ(linesOf(result.out).size(), static_cast<std::size_t>(2 * kClientPostsPerPage));
+    const auto requests = server_.requests();
+    ASSERT_FALSE(requests.empty());
+    const std::string& body = requests.front().body;
+    EXPECT_TRUE(body.starts_with("_client_version=12.64.1.1&kw=%E5%90%A7&only_thread=1&pn=2&"
+                                 "rn=20&sm=0&word=%E7%9B%AE%E6%A0%87&sign="))
+        << body;
+}
+
+// A refused web page: auto says so once and reads the same page from the client interface.
+TEST_F(ClientSource, AutoTurnsToTheClientWhenTheWebSearchIsRefused) {
+    for (const PageVariant refusal : {PageVariant::VerificationWith403, PageVariant::ServerError}) {
+        FakeForumServer fresh;
+        fresh.setVariant(refusal);
+        fresh.setClientSearch(settings(false));
+        const auto runOn = [&](std::vector<std::string> extra) {
+            std::vector<std::string> words{TIEBA_CLI_PROGRAM,
+                                           "--base-address",
+                                           fresh.baseAddress(),
+                                           "--client-address",
+                                           fresh.baseAddress(),
+                                           "--delay",
+                                           "0",
+                                           "--retries",
+                                           "0",
+                                           "-f",
+                                           "jsonl",
+                                           "-b",
+                                           "吧"};
+            words.insert(words.end(), extra.begin(), extra.end());
+            return testing::runCommand(words, {"LANG=C.UTF-8"});
+        };
+        const CommandRun noted = runOn({"目标"});
+        EXPECT_EQ(noted.exitStatus, 0) << noted.err;
+        EXPECT_EQ(linesOf(noted.out).size(), static_cast<std::size_t>(kClientPostsPerPage));
+        EXPECT_EQ(linesOf(noted.err).size(), 1u) << noted.err;
+        EXPECT_NE(noted.err.find("searching through the client interface instead"),
+                  std::string::npos)
+            << noted.err;
+
+        const CommandRun quiet = runOn({"-q", "目标"});
+        EXPECT_EQ(quiet.exitStatus, 0);
+        EXPECT_EQ(quiet.err, "");
+    }
+}
+
+struct ClientEndCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::optional<std::string> clientAnswer;
+    bool webRefuses;
+    int exitStatus;
+    std::size_t clientRequests;
+    std::string message;
+};
+
+TEST_F(ClientSource, EachEndHasItsExitCode) {
+    const ClientEndCase cases[] = {
+        {"error code",
+         {"--source", "client", "-b", "吧", "x"},
+         R"({"error_code":"110003","error_msg":"请求过于频繁"})",
+         false,
+         3,
+         1,
+         "the client interface refused the search (error 110003: 请求过于频繁)"},
+        {"not JSON",
+         {"--source", "client", "-b", "吧", "x"},
+         "<html>upgrade</html>",
+         false,
+         5,
+         1,
+         "not the JSON this program knows"},
+        {"JSON without error_code",
+         {"--source", "client", "-b", "吧", "x"},
+         R"({"post_list":[]})",
+         false,
+         5,
+         1,
+         "not the JSON"},
+        {"no posts",
+         {"--source", "client", "-b", "吧", "-p", "9", "x"},
+         std::nullopt,
+         false,
+         1,
+         1,
+         ""},
+        {"client without a bar", {"--source", "client", "x"}, std::nullopt, false, 2, 0, "--bar"},
+        {"auto without a bar stays on the web",
+         {"x"},
+         std::nullopt,
+         true,
+         3,
+         0,
+         "the forum asks for a security verification"},
+    };
+    for (const ClientEndCase& c : cases) {
+        FakeForumServer fresh;
+        fresh.serveRichPages(testing::richShape());
+        fresh.setClientSearch(settings(false));
+        fresh.serveFixedClientAnswer(c.clientAnswer);
+        if (c.webRefuses) {
+            fresh.setVariant(PageVariant::VerificationWith403);
+        }
+        std::vector<std::string> words{TIEBA_CLI_PROGRAM,
+                                       "--base-address",
+                                       fresh.baseAddress(),
+                                       "--client-address",
+                                       fresh.baseAddress(),
+                                       "--delay",
+                                       "0"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        const CommandRun result = testing::runCommand(words, {"LANG=C.UTF-8"});
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.name << ": " << result.err;
+        std::size_t clientRequests = 0;
+        for (const auto& request : fresh.requests()) {
+            clientRequests += request.target == "/c/s/searchpost" ? 1u : 0u;
+        }
+        EXPECT_EQ(clientRequests, c.clientRequests) << c.name;
+        if (c.message.empty()) {
+            EXPECT_EQ(result.err, "") << c.name;
+        } else {
+            EXPECT_NE(result.err.find(c.message), std::string::npos)
+                << c.name << ": " << result.err;
+        }
+    }
+}
+
+} // namespace
+} // namespace tieba
