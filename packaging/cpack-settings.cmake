@@ -7,11 +7,13 @@ set(CPACK_PACKAGE_NAME tieba-search)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Tieba Search developers")
 set(CPACK_PACKAGE_CONTACT "Tieba Search developers <tieba-search@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop search tool for Baidu Tieba posts")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop and command-line search tool for Baidu Tieba posts")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "A single-window program that searches the posts of a Baidu Tieba bar for a target, lists "
   "their titles and addresses nine rows a page, steps through the result pages, reads the "
-  "search's navigation text and last page number, and copies a post's full address.")
+  "search's navigation text and last page number, and copies a post's full address. Beside "
+  "it, tieba-search-cli writes every field of every hit over many pages as JSON, CSV or a "
+  "terminal table.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
@@ -27,7 +29,7 @@ if(TIEBA_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "${tieba_unlinked_depends}")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libqt6widgets6, libqt6gui6, libqt6core6, libcurl4, libicu72, libpcre2-16-0, ${tieba_unlinked_depends}")
+      "libqt6widgets6, libqt6gui6, libqt6core6, libcurl4, libicu72, libpcre2-16-0, libgumbo1, libssl3, ${tieba_unlinked_depends}")
 endif()
 # The window's Kai and Song labels look their part with these two.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-ukai, fonts-arphic-uming")

@@ -101,7 +101,7 @@ fi
 [[ $(dpkg-deb -f "$deb" Package) == tieba-search ]] || fail "package name is not tieba-search"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libcurl4 libicu72 \
-  libpcre2-16-0 'fonts-noto-cjk | fonts-arphic-ukai'; do
+  libpcre2-16-0 libgumbo1 libssl3 'fonts-noto-cjk | fonts-arphic-ukai'; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 if dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -q .; then
@@ -116,8 +116,18 @@ library_dir="/$(dirname "$library")"
 # The program looks for the packaged copy in the directory it was built for.
 grep -qaF "$library_dir" "$root/usr/bin/tieba-search" ||
   fail "the program does not look in $library_dir, where the package puts SkinH_EL.dll"
-if ldd "$root/usr/bin/tieba-search" | grep 'not found'; then
-  fail "the program misses libraries"
+if ldd "$root/usr/bin/tieba-search" "$root/usr/bin/tieba-search-cli" | grep 'not found'; then
+  fail "the programs miss libraries"
+fi
+
+# --- The command line with its manual page.
+cli="$root/usr/bin/tieba-search-cli"
+[[ -x "$cli" ]] || fail "no /usr/bin/tieba-search-cli"
+[[ $("$cli" --version) == "tieba-search-cli "* ]] || fail "tieba-search-cli --version: $("$cli" --version)"
+manual="$root/usr/share/man/man1/tieba-search-cli.1.gz"
+[[ -f "$manual" ]] || fail "no manual page for tieba-search-cli"
+if command -v man >/dev/null; then
+  man -l "$manual" 2>/dev/null | grep -q 'EXIT STATUS' || fail "the manual page does not read"
 fi
 
 # --- The menu entry names a command on the PATH and an icon of the hicolor theme.
@@ -185,6 +195,8 @@ program=$(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin comm
   fail "Exec=$command is not on the PATH after the install"
 [[ "$program" == /usr/bin/tieba-search ]] || fail "Exec=$command runs $program"
 [[ -f "/usr/share/icons/hicolor/48x48/apps/$icon.png" ]] || fail "Icon=$icon is not installed"
+[[ $(PATH=/usr/bin command -v tieba-search-cli) == /usr/bin/tieba-search-cli ]] ||
+  fail "tieba-search-cli is not on the PATH after the install"
 
 if ((${#as_user[@]})); then
   start_briefly "$home" "${as_user[@]}" "$program"

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Tries the program without the network: starts the fake forum on 127.0.0.1, builds the program
-# against it and starts it (needs a display). Closing the window stops the fake forum too.
+# Tries the programs without the network: starts the fake forum on 127.0.0.1 and runs a program
+# against it; the fake forum stops when the program ends.
+#   bash scripts/demo.sh                 the window (needs a display)
+#   bash scripts/demo.sh cli [options] TARGET
+#                                        tieba-search-cli, its web and client addresses set to
+#                                        the fake forum (e.g. cli -b 编程 --all 内存)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 build=build/demo
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target fake-forum-server -j "$(nproc)"
 
 log=$(mktemp)
@@ -18,8 +22,15 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 port=$(sed -n 's/^port //p' "$log")
-echo "fake forum listening on 127.0.0.1:$port"
+forum="http://127.0.0.1:$port"
+echo "fake forum listening on $forum" >&2
 
+if [[ "${1:-}" == cli ]]; then
+  shift
+  cmake --build "$build" --target tieba-search-cli -j "$(nproc)" >/dev/null
+  "$build/cli/tieba-search-cli" --base-address "$forum" --client-address "$forum" "$@"
+  exit
+fi
 cmake -S . -B "$build" -DFORUM_HOST="127.0.0.1:$port" >/dev/null
 cmake --build "$build" --target tieba-search -j "$(nproc)"
 "$build/app/tieba-search"
