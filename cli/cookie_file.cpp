@@ -1,5 +1,7 @@
 #include "cli/cookie_file.h"
 
+#include "platform/ascii_case.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,13 +36,6 @@ std::vector<std::string_view> splitOn(std::string_view text, char separator) {
     }
 }
 
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return lower;
-}
-
 // A control character in a cookie would end or split the request's header line.
 bool hasControl(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -57,7 +52,7 @@ bool domainMatches(std::string_view domain, bool subdomains, std::string_view ho
         domain.remove_prefix(1);
         subdomains = true;
     }
-    const std::string lower = lowerCase(domain);
+    const std::string lower = platform::foldedAscii(domain);
     if (host == lower) {
         return true;
     }
@@ -110,7 +105,7 @@ std::optional<std::string> netscapeHeader(const std::vector<std::string_view>& l
 
 std::optional<std::string> oneLineHeader(std::string_view line) {
     line = trimmed(line);
-    if (lowerCase(line.substr(0, 7)) == "cookie:") {
+    if (platform::foldedAscii(line.substr(0, 7)) == "cookie:") {
         line = trimmed(line.substr(7));
     }
     std::string header;

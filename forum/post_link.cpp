@@ -1,24 +1,14 @@
 #include "forum/post_link.h"
 
+#include "platform/ascii_case.h"
+
 #include <limits>
 
 namespace tieba::forum {
 namespace {
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
+    return platform::sameAsciiLetters(text.substr(0, prefix.size()), prefix);
 }
 
 bool isAbsolute(std::string_view link) {
