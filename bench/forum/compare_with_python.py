@@ -7,7 +7,8 @@ Usage: compare_with_python.py <forum_bench executable> [--repetitions N] [--keep
 Needs python3-lxml: run it with /usr/bin/python3 on Debian. forum_bench writes its 2,000-hit page
 of the fake forum; both sides then read every field of every hit, timed as median CPU time of the
 same number of repetitions:
-  ours         readResultPage: GBK to UTF-8, gumbo's parse, one walk, the fields made;
+  ours         readResultPage: GBK to UTF-8, libxml2's HTML parser in SAX mode with the fields
+               read as it goes, the fields made;
   lxml         read_page() of tests/forum/check_reader_against_lxml.py: decoding the GBK, lxml's
                parse, compiled XPath queries per hit and the same fields made (the goal's baseline);
   lxml parse   decoding and parsing alone, for scale.
@@ -78,7 +79,7 @@ def main():
     print(f"{'ours, readResultPage':<34} {mine * 1e3:>8.2f}")
     print(f"{'lxml.html + XPath, same fields':<34} {lxml_all * 1e3:>8.2f} {lxml_all / mine:>11.1f}x")
     print(f"{'  of which lxml decode + parse':<34} {lxml_parse * 1e3:>8.2f}")
-    for step, label in (("ConvertPage", "  of ours GBK to UTF-8"), ("ParsePage", "  of ours gumbo parse + free")):
+    for step, label in (("ConvertPage", "  of ours GBK to UTF-8"), ("ParsePage", "  of ours libxml2 SAX parse")):
         if step in ours:
             print(f"{label:<34} {ours[step][0] * 1e3:>8.2f}")
     print(json.dumps({"ours_ms": mine * 1e3, "lxml_ms": lxml_all * 1e3, "hits": len(posts),
