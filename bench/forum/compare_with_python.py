@@ -59,8 +59,10 @@ def read_page(gbk_page, base=BASE, page=PAGE_NUMBER):
     would: lxml.html and XPath."""
     document = lxml.html.document_fromstring(gbk_page.decode("gbk"))
     last_links = LAST_PAGE_LINK(document)
-    posts = [read_hit(hit, base, page) for hit in HITS(document)]
-    return posts, last_page(last_links[0] if last_links else None)
+    # A plain str: lxml's result string holds its whole tree, and urlsplit's cache would keep the
+    # page alive into the next reading, making lxml a quarter slower.
+    last = last_page(str(last_links[0]) if last_links else None)
+    return [read_hit(hit, base, page) for hit in HITS(document)], last
 
 
 def cpu_median(action, repetitions):
