@@ -3,97 +3,44 @@
 #include "forum/forum_time.h"
 #include "forum/html_text.h"
 #include "forum/post_link.h"
-#include "platform/gumbo_document.h"
-#include "platform/gumbo_element.h"
 #include "platform/icu_codec.h"
+#include "platform/libxml_html_sax.h"
 
 #include <limits>
+#include <string>
 
 namespace tieba::forum {
 namespace {
 
-using platform::attributeOf;
-using platform::hasClassToken;
-
-// A hit being read: its Post and which fields its markup has given so far. Only the first of
-// each field counts.
-struct HitReading {
-    Post post;
-    bool hasTitle = false;
-    bool hasSnippet = false;
-    bool hasBar = false;
-    bool hasAuthor = false;
-    bool hasTime = false;
-};
+using platform::HtmlAttributes;
 
 constexpr std::string_view kAuthorLinkPrefix = "/home/main?un=";
 
-bool isTag(const GumboNode* node, GumboTag tag) {
-    return platform::isElementNode(node) && node->v.element.tag == tag;
+bool isClassSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-std::string textOf(const GumboNode* node) {
-    std::string text;
-    platform::appendTextOf(node, text);
-    return collapsedWhiteSpace(text);
+// Whether a class attribute's white-space separated list holds `token` (case as written):
+//   hasClassToken("p_green  p_date", "p_date") => true; hasClassToken("p_dates", "p_date") => false
+bool hasClassToken(std::string_view classList, std::string_view token) {
+    std::size_t at = 0;
+    while ((at = classList.find(token, at)) != std::string_view::npos) {
+        const std::size_t end = at + token.size();
+        const bool startsToken = at == 0 || isClassSeparator(classList[at - 1]);
+        const bool endsToken = end == classList.size() || isClassSeparator(classList[end]);
+        if (startsToken && endsToken) {
+            return true;
+        }
+        at = end;
+    }
+    return false;
 }
 
-// Gumbo reads only UTF-8. Not gbkToUtf8: it stops at a zero byte, and a stray one must not hide
-// the hits after it; the parser deals with it instead.
+// The parser reads only UTF-8. Not gbkToUtf8: it stops at a zero byte, and a stray one must not
+// hide the hits after it; the parser drops it instead.
 std::string utf8OfGbkPage(std::string_view gbkPage) {
     using platform::CodePage;
     return platform::convertBytes(gbkPage, CodePage::Gbk, CodePage::Utf8);
-}
-
-void readTitleLink(const GumboNode* link, std::string_view baseAddress, HitReading& hit) {
-    hit.hasTitle = true;
-    hit.post.title = textOf(link);
-    const std::string_view href = attributeOf(link, "href");
-    hit.post.address = postAddress(baseAddress, href);
-    hit.post.tid = threadNumberOfLink(href);
-    if (!hit.post.tid) {
-        hit.post.tid = decimalNumber(attributeOf(link, "data-tid"));
-    }
-    hit.post.pid = queryNumberOfLink(href, "pid");
-}
-
-// Looks at one element inside a hit for the field it may hold.
-void readHitElement(const GumboNode* node, std::string_view classList, std::string_view baseAddress,
-                    HitReading& hit) {
-    const GumboNode* parent = node->parent;
-    switch (node->v.element.tag) {
-    case GUMBO_TAG_A:
-        if (!hit.hasTitle && hasClassToken(classList, "bluelink") &&
-            isTag(parent, GUMBO_TAG_SPAN) &&
-            hasClassToken(attributeOf(parent, "class"), "p_title")) {
-            readTitleLink(node, baseAddress, hit);
-        }
-        return;
-    case GUMBO_TAG_DIV:
-        if (!hit.hasSnippet && hasClassToken(classList, "p_content")) {
-            hit.hasSnippet = true;
-            hit.post.snippet = textOf(node);
-        }
-        return;
-    case GUMBO_TAG_FONT:
-        if (hasClassToken(classList, "p_violet") && isTag(parent, GUMBO_TAG_A)) {
-            if (!hit.hasBar && hasClassToken(attributeOf(parent, "class"), "p_forum")) {
-                hit.hasBar = true;
-                hit.post.bar = textOf(node);
-            } else if (!hit.hasAuthor &&
-                       attributeOf(parent, "href").starts_with(kAuthorLinkPrefix)) {
-                hit.hasAuthor = true;
-                hit.post.author = textOf(node);
-            }
-        } else if (!hit.hasTime && hasClassToken(classList, "p_date") &&
-                   hasClassToken(classList, "p_green")) {
-            hit.hasTime = true;
-            hit.post.time = isoTimeOfForumTime(textOf(node));
-        }
-        return;
-    default:
-        return;
-    }
 }
 
 std::optional<int> pageNumberOfLink(std::string_view href) {
@@ -104,54 +51,193 @@ std::optional<int> pageNumberOfLink(std::string_view href) {
     return static_cast<int>(*number);
 }
 
+// A hit being read: its Post and which fields its markup has given so far. Only the first of
+// each field counts, first by where its element starts.
+struct HitReading {
+    Post post;
+    bool hasTitle = false;
+    bool hasSnippet = false;
+    bool hasBar = false;
+    bool hasAuthor = false;
+    bool hasTime = false;
+};
+
+enum class Field { Title, Snippet, Bar, Author, Time };
+
+// Reads the page as the parser goes, in one pass and without a tree: a stack of the open
+// elements tells each element its parent and the innermost hit around it, and the text of a
+// field's element is gathered until the element ends.
+class PageReader final : public platform::HtmlHandler {
+public:
+    PageReader(std::string_view baseAddress, int page) : baseAddress_(baseAddress), page_(page) {}
+
+    void startElement(std::string_view tag, const HtmlAttributes& attributes) override {
+        const Open parent = open_.empty() ? Open{} : open_.back();
+        Open element{.hit = parent.hit};
+        const bool isDiv = tag == "div";
+        element.isLink = tag == "a";
+        const bool isFont = tag == "font";
+        const bool isSpan = tag == "span";
+        // Only these tags carry a class that matters.
+        const std::string_view classList = isDiv || element.isLink || isFont || isSpan
+                                               ? attributes.value("class")
+                                               : std::string_view{};
+        if (isDiv && hasClassToken(classList, "s_post")) {
+            hits_.emplace_back().post.page = page_;
+            element.hit = hits_.size();
+        } else if (element.hit != 0) {
+            HitReading& hit = hits_[element.hit - 1];
+            if (isDiv) {
+                readDiv(classList, hit);
+            } else if (element.isLink) {
+                readLink(classList, attributes, parent, element, hit);
+            } else if (isFont) {
+                readFont(classList, parent, hit);
+            } else if (isSpan) {
+                element.isTitleSpan = hasClassToken(classList, "p_title");
+            }
+        }
+        if (!lastPageLink_ && element.isLink && hasClassToken(classList, "last")) {
+            lastPageLink_ = std::string(attributes.value("href"));
+        }
+        open_.push_back(element);
+    }
+
+    void endElement(std::string_view) override {
+        if (open_.empty()) {
+            return;
+        }
+        while (!captures_.empty() && captures_.back().depth == open_.size()) {
+            finish(captures_.back());
+            captures_.pop_back();
+        }
+        open_.pop_back();
+    }
+
+    void text(std::string_view utf8) override {
+        for (Capture& capture : captures_) {
+            capture.text.append(utf8);
+        }
+    }
+
+    ResultPageReading reading() {
+        // libxml2 ends every element it opens; this only guards against a parse cut short.
+        while (!captures_.empty()) {
+            finish(captures_.back());
+            captures_.pop_back();
+        }
+        ResultPageReading reading;
+        reading.posts.reserve(hits_.size());
+        for (HitReading& hit : hits_) {
+            reading.posts.push_back(std::move(hit.post));
+        }
+        if (lastPageLink_) {
+            reading.lastPage = pageNumberOfLink(*lastPageLink_);
+        }
+        return reading;
+    }
+
+private:
+    // One open element.
+    struct Open {
+        std::size_t hit = 0; // the innermost hit around or at it, from 1; 0: none
+        // What a hit's children ask of their parent; only read inside a hit.
+        bool isLink = false;
+        bool isTitleSpan = false;  // span.p_title
+        bool isBarLink = false;    // a.p_forum
+        bool isAuthorLink = false; // a to a user's home
+    };
+
+    // A field's element still open: its text so far, to the hit when the element ends.
+    struct Capture {
+        std::size_t depth; // open elements with it the last
+        std::size_t hit;
+        Field field;
+        std::string text;
+    };
+
+    // Gathers the text of the element about to open, for the field of the innermost hit.
+    void capture(Field field) {
+        captures_.push_back({open_.size() + 1, open_.back().hit, field, {}});
+    }
+
+    void readDiv(std::string_view classList, HitReading& hit) {
+        if (!hit.hasSnippet && hasClassToken(classList, "p_content")) {
+            hit.hasSnippet = true;
+            capture(Field::Snippet);
+        }
+    }
+
+    void readLink(std::string_view classList, const HtmlAttributes& attributes, const Open& parent,
+                  Open& element, HitReading& hit) {
+        const std::string_view href = attributes.value("href");
+        element.isBarLink = hasClassToken(classList, "p_forum");
+        element.isAuthorLink = href.starts_with(kAuthorLinkPrefix);
+        if (!hit.hasTitle && parent.isTitleSpan && hasClassToken(classList, "bluelink")) {
+            hit.hasTitle = true;
+            hit.post.address = postAddress(baseAddress_, href);
+            hit.post.tid = threadNumberOfLink(href);
+            if (!hit.post.tid) {
+                hit.post.tid = decimalNumber(attributes.value("data-tid"));
+            }
+            hit.post.pid = queryNumberOfLink(href, "pid");
+            capture(Field::Title);
+        }
+    }
+
+    // The bar and the author are a p_violet font in their links; the time a font of its own.
+    void readFont(std::string_view classList, const Open& parent, HitReading& hit) {
+        if (hasClassToken(classList, "p_violet") && parent.isLink) {
+            if (!hit.hasBar && parent.isBarLink) {
+                hit.hasBar = true;
+                capture(Field::Bar);
+            } else if (!hit.hasAuthor && parent.isAuthorLink) {
+                hit.hasAuthor = true;
+                capture(Field::Author);
+            }
+        } else if (!hit.hasTime && hasClassToken(classList, "p_date") &&
+                   hasClassToken(classList, "p_green")) {
+            hit.hasTime = true;
+            capture(Field::Time);
+        }
+    }
+
+    void finish(Capture& capture) {
+        Post& post = hits_[capture.hit - 1].post;
+        std::string text = collapsedWhiteSpace(capture.text);
+        switch (capture.field) {
+        case Field::Title:
+            post.title = std::move(text);
+            return;
+        case Field::Snippet:
+            post.snippet = std::move(text);
+            return;
+        case Field::Bar:
+            post.bar = std::move(text);
+            return;
+        case Field::Author:
+            post.author = std::move(text);
+            return;
+        case Field::Time:
+            post.time = isoTimeOfForumTime(text);
+            return;
+        }
+    }
+
+    std::string_view baseAddress_;
+    int page_;
+    std::vector<HitReading> hits_;
+    std::vector<Open> open_;
+    std::vector<Capture> captures_; // nested, the innermost last
+    std::optional<std::string> lastPageLink_;
+};
+
 } // namespace
 
 ResultPageReading readResultPage(std::string_view gbkPage, std::string_view baseAddress, int page) {
-    const platform::GumboDocument document{utf8OfGbkPage(gbkPage)};
-    std::vector<HitReading> hits;
-    std::optional<std::string_view> lastPageLink;
-
-    // One walk over the elements in document order, without recursion so that deep markup cannot
-    // exhaust the stack. Each is read for the innermost hit around it; 0 means outside every hit.
-    struct Visit {
-        const GumboNode* node;
-        std::size_t hit;
-    };
-    std::vector<Visit> pending{{document.root(), 0}};
-    while (!pending.empty()) {
-        auto [node, hit] = pending.back();
-        pending.pop_back();
-        const GumboElement& element = node->v.element;
-        // Only these tags carry a class that matters.
-        const bool classed = element.tag == GUMBO_TAG_DIV || element.tag == GUMBO_TAG_A ||
-                             element.tag == GUMBO_TAG_FONT;
-        const std::string_view classList = classed ? attributeOf(node, "class") : "";
-        if (element.tag == GUMBO_TAG_DIV && hasClassToken(classList, "s_post")) {
-            hits.emplace_back().post.page = page;
-            hit = hits.size();
-        } else if (hit != 0 && classed) {
-            readHitElement(node, classList, baseAddress, hits[hit - 1]);
-        }
-        if (!lastPageLink && element.tag == GUMBO_TAG_A && hasClassToken(classList, "last")) {
-            lastPageLink = attributeOf(node, "href");
-        }
-        for (unsigned i = element.children.length; i-- > 0;) {
-            const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
-            if (platform::isElementNode(child)) {
-                pending.push_back({child, hit});
-            }
-        }
-    }
-
-    ResultPageReading reading;
-    reading.posts.reserve(hits.size());
-    for (HitReading& hit : hits) {
-        reading.posts.push_back(std::move(hit.post));
-    }
-    if (lastPageLink) {
-        reading.lastPage = pageNumberOfLink(*lastPageLink);
-    }
-    return reading;
+    PageReader reader(baseAddress, page);
+    platform::parseHtml(utf8OfGbkPage(gbkPage), reader);
+    return reader.reading();
 }
 
 } // namespace tieba::forum

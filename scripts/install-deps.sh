@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
   qt6-base-dev libicu-dev libcurl4-openssl-dev libpcre2-dev
-  libgtest-dev libbenchmark-dev python3 python3-lxml
-  libgumbo-dev libcli11-dev nlohmann-json3-dev libssl-dev
+  libgtest-dev libbenchmark-dev python3 python3-lxml python3-html5lib
+  libxml2-dev libcli11-dev nlohmann-json3-dev libssl-dev
   xvfb xauth fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming
   desktop-file-utils
 )

@@ -7,9 +7,10 @@ Usage: compare_with_python.py <forum_bench executable> [--repetitions N] [--keep
 Needs python3-lxml: run it with /usr/bin/python3 on Debian. forum_bench writes its 2,000-hit page
 of the fake forum; both sides then read every field of every hit, timed as median CPU time of the
 same number of repetitions:
-  ours         readResultPage: GBK to UTF-8, gumbo's parse, one walk, the fields made;
-  lxml         read_page() of tests/forum/check_reader_against_lxml.py: decoding the GBK, lxml's
-               parse, compiled XPath queries per hit and the same fields made (the goal's baseline);
+  ours         readResultPage: GBK to UTF-8, libxml2's HTML parser in SAX mode with the fields
+               read as it goes, the fields made;
+  lxml         read_page() below: decoding the GBK, lxml's parse (libxml2 building its tree),
+               compiled XPath queries per hit and the same fields made (the goal's baseline);
   lxml parse   decoding and parsing alone, for scale.
 The last line holds the figures as JSON, for bench/report/report.py.
 """
@@ -24,8 +25,44 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "forum"))
-import check_reader_against_lxml as reference  # noqa: E402
 import lxml.html  # noqa: E402
+from lxml import etree  # noqa: E402
+from reference_fields import BASE, PAGE_NUMBER, hit_fields, last_page  # noqa: E402
+
+
+def has_class(name):
+    return f"contains(concat(' ', normalize-space(@class), ' '), ' {name} ')"
+
+
+HITS = etree.XPath(f"//div[{has_class('s_post')}]")
+TITLE_LINK = etree.XPath(f".//span[{has_class('p_title')}]/a[{has_class('bluelink')}]")
+SNIPPET = etree.XPath(f".//div[{has_class('p_content')}]")
+BAR = etree.XPath(f".//a[{has_class('p_forum')}]/font[{has_class('p_violet')}]")
+AUTHOR = etree.XPath(f".//a[starts-with(@href, '/home/main?un=')]/font[{has_class('p_violet')}]")
+DATE = etree.XPath(f".//font[{has_class('p_green')} and {has_class('p_date')}]")
+LAST_PAGE_LINK = etree.XPath(f"//a[{has_class('last')}]/@href")
+
+
+def first_text(elements):
+    return elements[0].text_content() if elements else None
+
+
+def read_hit(hit, base, page):
+    links = TITLE_LINK(hit)
+    return hit_fields(first_text(links), links[0].get("href", "") if links else "",
+                      links[0].get("data-tid") if links else None, first_text(BAR(hit)),
+                      first_text(AUTHOR(hit)), first_text(DATE(hit)), first_text(SNIPPET(hit)), base, page)
+
+
+def read_page(gbk_page, base=BASE, page=PAGE_NUMBER):
+    """Every hit's fields and the last page, from the page's GBK bytes, the way a Python program
+    would: lxml.html and XPath."""
+    document = lxml.html.document_fromstring(gbk_page.decode("gbk"))
+    last_links = LAST_PAGE_LINK(document)
+    # A plain str: lxml's result string holds its whole tree, and urlsplit's cache would keep the
+    # page alive into the next reading, making lxml a quarter slower.
+    last = last_page(str(last_links[0]) if last_links else None)
+    return [read_hit(hit, base, page) for hit in HITS(document)], last
 
 
 def cpu_median(action, repetitions):
@@ -64,8 +101,8 @@ def main():
             page = page_file.read()
     ours = run_bench(args.executable, args.repetitions)
 
-    posts, _ = reference.read_page(page)
-    lxml_all = cpu_median(lambda: reference.read_page(page), args.repetitions)
+    posts, _ = read_page(page)
+    lxml_all = cpu_median(lambda: read_page(page), args.repetitions)
     lxml_parse = cpu_median(lambda: lxml.html.document_fromstring(page.decode("gbk")), args.repetitions)
     mine, my_hits = ours["ReadResultPage"]
     if my_hits is None or int(my_hits) != len(posts):
@@ -78,7 +115,7 @@ def main():
     print(f"{'ours, readResultPage':<34} {mine * 1e3:>8.2f}")
     print(f"{'lxml.html + XPath, same fields':<34} {lxml_all * 1e3:>8.2f} {lxml_all / mine:>11.1f}x")
     print(f"{'  of which lxml decode + parse':<34} {lxml_parse * 1e3:>8.2f}")
-    for step, label in (("ConvertPage", "  of ours GBK to UTF-8"), ("ParsePage", "  of ours gumbo parse + free")):
+    for step, label in (("ConvertPage", "  of ours GBK to UTF-8"), ("ParsePage", "  of ours libxml2 SAX parse")):
         if step in ours:
             print(f"{label:<34} {ours[step][0] * 1e3:>8.2f}")
     print(json.dumps({"ours_ms": mine * 1e3, "lxml_ms": lxml_all * 1e3, "hits": len(posts),

@@ -5,8 +5,8 @@
 // the time goes. With --write-page the page is written to the file instead, for the Python side
 // of compare_with_python.py.
 #include "forum/result_page_reader.h"
-#include "platform/gumbo_document.h"
 #include "platform/icu_codec.h"
+#include "platform/libxml_html_sax.h"
 #include "tests/fake_forum/rich_result_page_builder.h"
 
 #include <benchmark/benchmark.h>
@@ -57,11 +57,21 @@ void ConvertPage(benchmark::State& state) {
     }
 }
 
+// The parser's events with nothing done on them.
+class CountingHandler final : public platform::HtmlHandler {
+public:
+    void startElement(std::string_view, const platform::HtmlAttributes&) override { ++events; }
+    void endElement(std::string_view) override { ++events; }
+    void text(std::string_view) override { ++events; }
+    std::size_t events = 0;
+};
+
 void ParsePage(benchmark::State& state) {
     const std::string utf8 = utf8Page();
     for (auto _ : state) {
-        const platform::GumboDocument document{utf8};
-        benchmark::DoNotOptimize(document.root());
+        CountingHandler handler;
+        platform::parseHtml(utf8, handler);
+        benchmark::DoNotOptimize(handler.events);
     }
 }
 

@@ -1,5 +1,5 @@
 // Prints what readResultPage reads from each page file, one JSON object a line, for
-// check_reader_against_lxml.py to compare with its own reading:
+// check_reader_against_html5lib.py to compare with its own reading:
 //   {"file": ..., "lastPage": 76 or null, "posts": [{"title": ..., ..., "tid": 1 or null}, ...]}
 // Usage: result_page_dump <base address> <page number> <page file>...
 #include "forum/result_page_reader.h"

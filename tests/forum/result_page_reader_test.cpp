@@ -156,6 +156,24 @@ TEST(ResultPageReader, FieldsAreFoundByStructure) {
     EXPECT_EQ(empty.page, 2);
 }
 
+// A field goes to the innermost hit around it, also after an inner hit has ended.
+TEST(ResultPageReader, FieldsBelongToTheInnermostHit) {
+    const std::string page =
+        gbk("<div class=\"s_post\"><span class=\"p_title\"><a class=\"bluelink\" href=\"/p/1\">"
+            "outer</a></span><div class=\"s_post\"><span class=\"p_title\">"
+            "<a class=\"bluelink\" href=\"/p/2\">inner</a></span><div class=\"p_content\">"
+            "inner text</div></div><div class=\"p_content\">outer text</div>"
+            "<a href=\"/home/main?un=x\"><font class=\"p_violet\">outer author</font></a></div>");
+    const ResultPageReading reading = readResultPage(page, "http://h", 1);
+    ASSERT_EQ(reading.posts.size(), 2u);
+    EXPECT_EQ(reading.posts[0].title, "outer");
+    EXPECT_EQ(reading.posts[0].snippet, "outer text");
+    EXPECT_EQ(reading.posts[0].author, "outer author");
+    EXPECT_EQ(reading.posts[1].title, "inner");
+    EXPECT_EQ(reading.posts[1].snippet, "inner text");
+    EXPECT_EQ(reading.posts[1].author, "");
+}
+
 // A zero byte must not end the page early; a lead byte without its trail byte becomes '?'.
 TEST(ResultPageReader, StrayBytesHideNoHits) {
     const std::string hit = "<div class=\"s_post\"><span class=\"p_title\"><a class=\"bluelink\" "

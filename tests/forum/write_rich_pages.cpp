@@ -1,5 +1,5 @@
 // Writes the fake forum's rich result pages in their variants into a folder, as <name>.html,
-// for check_reader_against_lxml.py.
+// for check_reader_against_html5lib.py.
 // Usage: write_rich_pages <folder>
 #include "tests/fake_forum/rich_result_page_builder.h"
 
