@@ -11,14 +11,17 @@ constexpr const char* clearToLineEnd = "\x1b[K";
 
 std::string progressText(MessageLanguage language, int page, std::optional<int> pageCount,
                          std::int64_t posts) {
+    // Appended piece by piece: gcc 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
     std::string pages = std::to_string(page);
     if (pageCount) {
-        pages += "/" + std::to_string(*pageCount);
+        pages.append("/").append(std::to_string(*pageCount));
     }
+    std::string text = language == MessageLanguage::Chinese ? "第 " : "page ";
+    text.append(pages);
     if (language == MessageLanguage::Chinese) {
-        return "第 " + pages + " 页，" + std::to_string(posts) + " 条";
+        return text.append(" 页，").append(std::to_string(posts)).append(" 条");
     }
-    return "page " + pages + ", " + std::to_string(posts) + (posts == 1 ? " post" : " posts");
+    return text.append(", ").append(std::to_string(posts)).append(posts == 1 ? " post" : " posts");
 }
 
 ProgressLine::ProgressLine(std::ostream& out, bool enabled, MessageLanguage language)

@@ -101,7 +101,7 @@ fi
 [[ $(dpkg-deb -f "$deb" Package) == tieba-search ]] || fail "package name is not tieba-search"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libcurl4 libicu72 \
-  libpcre2-16-0 libgumbo1 libssl3 'fonts-noto-cjk | fonts-arphic-ukai'; do
+  libpcre2-16-0 libxml2 libssl3 'fonts-noto-cjk | fonts-arphic-ukai'; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 if dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -q .; then

@@ -3,6 +3,7 @@
 #include "tests/support/gbk_literal.h"
 
 #include <array>
+#include <cstdio>
 
 namespace tieba::fakeforum {
 namespace {
@@ -46,11 +47,6 @@ std::string percentEncodedGbk(std::string_view utf8) {
         encoded += kHex[byte & 0xF];
     }
     return encoded;
-}
-
-// 0..99 => "00".."99"
-std::string twoDigits(int value) {
-    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
 
 LinkAttributes linkAttributesOf(const RichPageShape& shape, int index) {
@@ -129,12 +125,20 @@ Shown date(HitQuirk quirk, int index) {
     if (quirk == HitQuirk::UnreadableTime) {
         return {"昨天 16:45", ""};
     }
-    const std::string day =
-        "2024-" + twoDigits(1 + index % 12) + "-" + twoDigits(1 + index * 5 % 28);
-    std::string clock = twoDigits(index * 3 % 24) + ":" + twoDigits(index * 7 % 60);
-    const std::string seconds = index % 3 == 0 ? ":" + twoDigits(index * 11 % 60) : "";
-    return {day + " " + clock + seconds,
-            day + "T" + clock + (seconds.empty() ? ":00" : seconds) + "+08:00"};
+    char day[16];
+    std::snprintf(day, sizeof day, "2024-%02d-%02d", 1 + index % 12, 1 + index * 5 % 28);
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", index * 3 % 24, index * 7 % 60);
+    char seconds[8] = "";
+    if (index % 3 == 0) {
+        std::snprintf(seconds, sizeof seconds, ":%02d", index * 11 % 60);
+    }
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%s %s%s", day, clock, seconds);
+    char iso[64];
+    std::snprintf(iso, sizeof iso, "%sT%s%s+08:00", day, clock,
+                  seconds[0] != '\0' ? seconds : ":00");
+    return {shown, iso};
 }
 
 // One hit in the forum's markup, LF lines, lower-case tags.

@@ -14,15 +14,15 @@ namespace {
 class Recorder final : public HtmlHandler {
 public:
     void startElement(std::string_view tag, const HtmlAttributes& attributes) override {
-        markup += "<" + std::string(tag);
+        markup.append("<").append(tag);
         for (const std::string_view name : {"class", "href"}) {
             if (const std::string_view value = attributes.value(name); !value.empty()) {
-                markup += " " + std::string(name) + "=" + std::string(value);
+                markup.append(" ").append(name).append("=").append(value);
             }
         }
         markup += ">";
     }
-    void endElement(std::string_view tag) override { markup += "</" + std::string(tag) + ">"; }
+    void endElement(std::string_view tag) override { markup.append("</").append(tag).append(">"); }
     void text(std::string_view utf8) override { markup += utf8; }
 
     std::string markup;
