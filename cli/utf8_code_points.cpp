@@ -1,5 +1,7 @@
 #include "cli/utf8_code_points.h"
 
+#include "platform/utf8_check.h"
+
 namespace tieba::cli {
 namespace {
 
@@ -67,6 +69,10 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 std::string validUtf8(std::string_view text) {
+    // Zero bytes are well-formed too; only a text without them takes the quick check.
+    if (platform::isCleanUtf8(text)) {
+        return std::string(text);
+    }
     std::string out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
