@@ -32,8 +32,10 @@ private:
     bool wakePending_ = false;
 };
 
+// One a thread: a wake is meant for the thread whose call waits, and two threads waiting at once
+// on one pump could take each other's wake and sleep on to their deadlines.
 QuietEventPump& quietPump() {
-    static QuietEventPump pump;
+    thread_local QuietEventPump pump;
     return pump;
 }
 

@@ -126,5 +126,30 @@ TEST_F(ExchangeWebPage, AStopRequestCancelsAtOnce) {
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
+// Without a window each thread waits on a pump of its own: a call's wake is never taken by a call
+// waiting on another thread, which would then sleep on to its deadline.
+TEST_F(ExchangeWebPage, CallsOnTwoThreadsEachWakeOnTime) {
+    LoopbackHttpServer server([](const RecordedRequest& request) {
+        testing::Reply reply = testing::textReply(request.target());
+        reply.delay = request.target() == "/slow" ? 200ms : 20ms;
+        return reply;
+    });
+    constexpr auto kGenerousBound = 10s; // the deadlines are 30 s; the answers come within 200 ms
+    for (int round = 0; round < 5; ++round) {
+        Clock::duration fastTook{};
+        std::thread fast([&] {
+            const auto start = Clock::now();
+            EXPECT_EQ(exchangeWebPage(requestFor(server.url("/fast"), 30s)).body, "/fast");
+            fastTook = Clock::now() - start;
+        });
+        const auto start = Clock::now();
+        EXPECT_EQ(exchangeWebPage(requestFor(server.url("/slow"), 30s)).body, "/slow");
+        const auto slowTook = Clock::now() - start;
+        fast.join();
+        EXPECT_LT(fastTook, kGenerousBound) << round;
+        EXPECT_LT(slowTook, kGenerousBound) << round;
+    }
+}
+
 } // namespace
 } // namespace tieba
