@@ -47,18 +47,27 @@ std::string withLineBreakersEscaped(const std::string& dumped) {
 } // namespace
 
 std::string postJsonLine(const forum::Post& post) {
+    // The object's frame is fixed; nlohmann writes each value. One value at a time spares
+    // building an object of nine members for every post.
     const std::string texts[] = {post.title,  post.address, post.bar,
                                  post.author, post.time,    post.snippet};
-    Json object = Json::object();
+    std::string line = "{";
     std::size_t field = 0;
+    const auto member = [&line, &field](const Json& value) {
+        line.append(field == 0 ? "\"" : ",\"");
+        line.append(postFieldNames[field]).append("\":");
+        line.append(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+        ++field;
+    };
     for (const std::string& text : texts) {
         // Replaced here rather than by the dump, so that JSON and CSV agree on every U+FFFD.
-        object[std::string(postFieldNames[field++])] = validUtf8(text);
+        member(Json(validUtf8(text)));
     }
-    object[std::string(postFieldNames[field++])] = numberOrNull(post.tid);
-    object[std::string(postFieldNames[field++])] = numberOrNull(post.pid);
-    object[std::string(postFieldNames[field++])] = post.page;
-    return withLineBreakersEscaped(object.dump(-1, ' ', false, Json::error_handler_t::replace));
+    member(numberOrNull(post.tid));
+    member(numberOrNull(post.pid));
+    member(Json(post.page));
+    line.push_back('}');
+    return withLineBreakersEscaped(line);
 }
 
 void JsonLinesWriter::write(const forum::Post& post) {

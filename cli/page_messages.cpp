@@ -18,9 +18,9 @@ std::string shown(std::string_view text) {
     return withoutControlCharacters(text, ControlUse::Terminal);
 }
 
-std::string reason(MessageLanguage language, PageSourceName source,
+std::string reason(MessageLanguage language, forum::SearchSourceKind source,
                    const forum::SearchPageResult& result, int tries) {
-    const bool web = source == PageSourceName::Web;
+    const bool web = source == forum::SearchSourceKind::Web;
     switch (result.verdict) {
     case PageVerdict::Verification:
         return inLanguage(language,
@@ -69,7 +69,7 @@ std::string reason(MessageLanguage language, PageSourceName source,
 
 } // namespace
 
-std::string pageFailureMessage(MessageLanguage language, PageSourceName source, int page,
+std::string pageFailureMessage(MessageLanguage language, forum::SearchSourceKind source, int page,
                                const forum::SearchPageResult& result, int tries) {
     return std::string(programName) + ": " + pagePrefix(language, page) +
            reason(language, source, result, tries);

@@ -9,12 +9,10 @@
 // names the page and the reason.
 namespace tieba::cli {
 
-enum class PageSourceName { Web, Client };
-
 // Why page `page` ended the search: the verification, the HTTP status or the client interface's
 // error, the time-out or libcurl's words after `tries` tries, or the unknown page.
 //   "page 3: the forum refused the search (HTTP 403)"
-std::string pageFailureMessage(MessageLanguage language, PageSourceName source, int page,
+std::string pageFailureMessage(MessageLanguage language, forum::SearchSourceKind source, int page,
                                const forum::SearchPageResult& result, int tries);
 
 // The note when --source auto turns to the client interface.

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <future>
+#include <map>
 #include <ostream>
 #include <thread>
 
@@ -15,6 +18,7 @@ namespace {
 
 using forum::PageVerdict;
 using forum::SearchPageResult;
+using SourceKind = forum::SearchSourceKind;
 
 // Pauses before a retry: 1 s, 2 s, 4 s ... at most 30 s.
 std::chrono::milliseconds retryPause(int retry) {
@@ -49,45 +53,72 @@ std::chrono::milliseconds millisecondsOf(double seconds) {
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
 }
 
+// Asks the forum for pages. With --delay 0 it works ahead: while a page is written, the next
+// pages the search will ask for unless it ends are already being fetched and read, each on a
+// thread of its own, so that the forum's answer time and the reading overlap.
 class PageSource {
 public:
-    PageSource(const SearchRun& run, std::ostream& err)
-        : run_(run), err_(err), query_{run.options.bar, run.options.target, run.options.sort,
-                                       run.options.threadsOnly},
-          onClient_(run.options.source == SearchSource::Client) {}
+    explicit PageSource(const SearchRun& run)
+        : run_(run), query_{run.options.bar, run.options.target, run.options.sort,
+                            run.options.threadsOnly},
+          source_(run.options.source == SearchSource::Client ? SourceKind::Client
+                                                             : SourceKind::Web),
+          depth_(run.options.delaySeconds > 0 ? 0 : kPagesAhead) {}
 
     struct Fetched {
         SearchPageResult result;
         int tries = 0;
-        PageSourceName source = PageSourceName::Web;
+        SourceKind source = SourceKind::Web;
+        std::string note; // for stderr: the turn to the client interface
     };
 
-    Fetched fetch(int page) {
-        if (onClient_) {
-            return fetchWithRetries(page, PageSourceName::Client);
-        }
-        Fetched web = fetchWithRetries(page, PageSourceName::Web);
-        const bool refused = web.result.verdict == PageVerdict::Verification ||
-                             web.result.verdict == PageVerdict::Refused;
+    // Page `page`. `wanted` tells of a later page whether the search will ask for it unless it
+    // ends before, so that it may be fetched now.
+    Fetched fetch(int page, const std::function<bool(int)>& wanted) {
+        Fetched fetched = take(page, wanted);
+        const bool refused = fetched.result.verdict == PageVerdict::Verification ||
+                             fetched.result.verdict == PageVerdict::Refused;
         // The client interface searches one bar: without one the web page's word stands.
-        if (!refused || run_.options.source != SearchSource::Auto || query_.barName.empty()) {
-            return web;
+        if (source_ == SourceKind::Client || !refused ||
+            run_.options.source != SearchSource::Auto || query_.barName.empty()) {
+            return fetched;
         }
-        if (!run_.options.quiet) {
-            err_ << switchingToClientMessage(run_.language, page, web.result) << '\n';
-        }
-        onClient_ = true;
-        return fetchWithRetries(page, PageSourceName::Client);
+        const std::string note = switchingToClientMessage(run_.language, page, fetched.result);
+        ahead_.clear(); // web pages under way are of no use now; each ends within its time-out
+        source_ = SourceKind::Client;
+        fetched = take(page, wanted);
+        fetched.note = note;
+        return fetched;
     }
 
 private:
-    Fetched fetchWithRetries(int page, PageSourceName source) {
-        Fetched fetched{{}, 0, source};
+    static constexpr int kPagesAhead = 2;
+
+    Fetched take(int page, const std::function<bool(int)>& wanted) {
+        for (int next = page + 1; next <= page + depth_; ++next) {
+            if (wanted(next) && !ahead_.contains(next)) {
+                const SourceKind source = source_;
+                ahead_.emplace(next, std::async(std::launch::async, [this, source, next] {
+                                   return fetchWithRetries(source, next);
+                               }));
+            }
+        }
+        const auto found = ahead_.find(page);
+        if (found == ahead_.end()) {
+            return fetchWithRetries(source_, page);
+        }
+        Fetched fetched = found->second.get();
+        ahead_.erase(found);
+        return fetched;
+    }
+
+    Fetched fetchWithRetries(SourceKind source, int page) const {
+        Fetched fetched{{}, 0, source, {}};
         for (;;) {
             ++fetched.tries;
-            fetched.result = source == PageSourceName::Client
-                                 ? forum::searchClientPage(query_, run_.connection, page)
-                                 : forum::searchWebPage(query_, run_.connection, page);
+            const WebExchange exchange =
+                forum::fetchSearchPage(source, query_, run_.connection, page);
+            fetched.result = forum::readSearchPage(source, exchange, run_.connection, page);
             if (!worthRetrying(fetched.result) || fetched.tries > run_.options.retries) {
                 return fetched;
             }
@@ -96,9 +127,10 @@ private:
     }
 
     const SearchRun& run_;
-    std::ostream& err_;
     const forum::SearchQuery query_;
-    bool onClient_;
+    SourceKind source_;
+    const int depth_;
+    std::map<int, std::future<Fetched>> ahead_;
 };
 
 // The page says it is the last: its pager's last page, or the client's has_more.
@@ -122,21 +154,29 @@ int runSearch(const SearchRun& run, std::ostream& out, std::ostream& err) {
     const std::unique_ptr<PostWriter> writer =
         makePostWriter(run.format, out, run.terminalWidth, run.language);
     ProgressLine progress(err, run.progressLine, run.language);
-    PageSource source(run, err);
+    PageSource source(run);
 
     writer->begin();
     std::int64_t written = 0;
     int exitCode = exit_code::NoPosts;
-    std::optional<int> pageCount;
-    if (!options.allPages) {
-        pageCount = options.pageCount;
-    }
+    std::optional<int> lastPage; // the last result page, once a page has named it
     for (int page = options.firstPage;; ++page) {
         if (page > options.firstPage && options.delaySeconds > 0) {
             std::this_thread::sleep_for(millisecondsOf(options.delaySeconds));
         }
-        const PageSource::Fetched fetched = source.fetch(page);
+        // Whether a later page will be asked for unless the search ends before: only once a
+        // page has named the last one, so that no page past it is fetched ahead.
+        const int done = page - options.firstPage + 1;
+        const auto wanted = [&](int later) {
+            return lastPage && later <= *lastPage &&
+                   (options.allPages || later < options.firstPage + options.pageCount);
+        };
+        const PageSource::Fetched fetched = source.fetch(page, wanted);
         const SearchPageResult& result = fetched.result;
+        if (!fetched.note.empty() && !options.quiet) {
+            progress.finish();
+            err << fetched.note << '\n';
+        }
         if (result.verdict != PageVerdict::Posts) {
             progress.finish();
             err << pageFailureMessage(run.language, fetched.source, page, result, fetched.tries)
@@ -149,10 +189,14 @@ int runSearch(const SearchRun& run, std::ostream& out, std::ostream& err) {
         }
         out.flush();
         written += static_cast<std::int64_t>(result.posts.size());
-        if (options.allPages && result.lastPage) {
-            pageCount = std::max(*result.lastPage - options.firstPage + 1, 1);
+        if (result.lastPage) {
+            lastPage = result.lastPage;
         }
-        const int done = page - options.firstPage + 1;
+        std::optional<int> pageCount = options.pageCount;
+        if (options.allPages) {
+            pageCount = lastPage ? std::optional(std::max(*lastPage - options.firstPage + 1, 1))
+                                 : std::nullopt;
+        }
         progress.show(done, pageCount, written);
         // The first page without posts ends the search: the ones after it hold none either.
         const bool more = options.allPages

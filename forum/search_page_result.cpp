@@ -6,7 +6,7 @@
 #include "forum/search_page_class.h"
 #include "text/codepage_conversion.h"
 #include "text/percent_encoding.h"
-#include "web/exchange_web_page.h"
+#include "web/perform_web_exchange.h"
 
 #include <algorithm>
 #include <string>
@@ -30,6 +30,12 @@ WebRequest postRequest(std::string address, std::string body, std::string cookie
     return request;
 }
 
+// The exchange on this thread, ended at the time-out: no event loop to keep answering here.
+WebExchange exchangeHere(const WebRequest& request) {
+    platform::TransferCancel deadline(platform::TransferCancel::Clock::now() + request.timeout);
+    return performWebExchange(request, deadline);
+}
+
 // A result for an exchange that brought no page to read.
 SearchPageResult unanswered(const WebExchange& exchange) {
     SearchPageResult result;
@@ -39,19 +45,28 @@ SearchPageResult unanswered(const WebExchange& exchange) {
     return result;
 }
 
-} // namespace
-
-SearchPageResult searchWebPage(const SearchQuery& query, const SearchConnection& connection,
-                               int page) {
+WebExchange fetchWebPage(const SearchQuery& query, const SearchConnection& connection, int page) {
     // The window's bytes: GBK texts, every byte percent-encoded, the bar name again as UTF-8.
     const Text barName = utf8ToGbk(query.barName);
     const Text target = utf8ToGbk(query.target);
     const Text address =
         searchAddress(connection.baseAddress, percentEncode(barName), percentEncode(target),
                       std::to_string(page), SearchOptions{query.sort, query.threadsOnly});
-    const WebExchange exchange = exchangeWebPage(postRequest(
-        address, searchBody(percentEncodeUtf8(barName)), connection.webCookies, connection));
+    return exchangeHere(postRequest(address, searchBody(percentEncodeUtf8(barName)),
+                                    connection.webCookies, connection));
+}
 
+WebExchange fetchClientPage(const SearchQuery& query, const SearchConnection& connection,
+                            int page) {
+    const ClientSearchQuery asked{query.barName, query.target, page, query.sort, query.threadsOnly};
+    WebRequest request = postRequest(clientSearchAddress(connection.clientAddress),
+                                     clientSearchBody(asked), connection.clientCookies, connection);
+    request.extraHeaders = kClientAgentLine;
+    return exchangeHere(request);
+}
+
+SearchPageResult readWebPage(const WebExchange& exchange, const SearchConnection& connection,
+                             int page) {
     SearchPageResult result;
     result.status = exchange.status;
     switch (classifySearchExchange(exchange)) {
@@ -83,13 +98,8 @@ SearchPageResult searchWebPage(const SearchQuery& query, const SearchConnection&
     return none;
 }
 
-SearchPageResult searchClientPage(const SearchQuery& query, const SearchConnection& connection,
-                                  int page) {
-    const ClientSearchQuery asked{query.barName, query.target, page, query.sort, query.threadsOnly};
-    WebRequest request = postRequest(clientSearchAddress(connection.clientAddress),
-                                     clientSearchBody(asked), connection.clientCookies, connection);
-    request.extraHeaders = kClientAgentLine;
-    const WebExchange exchange = exchangeWebPage(std::move(request));
+SearchPageResult readClientPage(const WebExchange& exchange, const SearchConnection& connection,
+                                int page) {
     if (exchange.outcome != ExchangeOutcome::Answered) {
         return unanswered(exchange);
     }
@@ -124,6 +134,20 @@ SearchPageResult searchClientPage(const SearchQuery& query, const SearchConnecti
     result.verdict = holdsVerificationPage(exchange.body) ? PageVerdict::Verification
                                                           : PageVerdict::Unrecognised;
     return result;
+}
+
+} // namespace
+
+WebExchange fetchSearchPage(SearchSourceKind source, const SearchQuery& query,
+                            const SearchConnection& connection, int page) {
+    return source == SearchSourceKind::Web ? fetchWebPage(query, connection, page)
+                                           : fetchClientPage(query, connection, page);
+}
+
+SearchPageResult readSearchPage(SearchSourceKind source, const WebExchange& exchange,
+                                const SearchConnection& connection, int page) {
+    return source == SearchSourceKind::Web ? readWebPage(exchange, connection, page)
+                                           : readClientPage(exchange, connection, page);
 }
 
 } // namespace tieba::forum

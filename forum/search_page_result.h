@@ -2,6 +2,7 @@
 
 #include "forum/post.h"
 #include "forum/search_request.h"
+#include "web/web_exchange.h"
 
 #include <chrono>
 #include <optional>
@@ -49,13 +50,17 @@ struct SearchPageResult {
     std::string detail;                 // the client interface's error message, or libcurl's words
 };
 
-// Page `page` (from 1) of the forum's web post search, with the window's request (the client's
-// sort and threads-only added), read by the HTML reader. A CR LF page lists its posts here.
-SearchPageResult searchWebPage(const SearchQuery& query, const SearchConnection& connection,
-                               int page);
+enum class SearchSourceKind { Web, Client };
 
-// The same page from the client interface (one bar only), kClientPostsPerPage posts a page.
-SearchPageResult searchClientPage(const SearchQuery& query, const SearchConnection& connection,
-                                  int page);
+// The exchange for page `page` (from 1), on the calling thread until its answer or the time-out:
+// the web post search with the window's request (the command line's sort and threads-only
+// added), or the client interface (one bar only, kClientPostsPerPage posts a page).
+WebExchange fetchSearchPage(SearchSourceKind source, const SearchQuery& query,
+                            const SearchConnection& connection, int page);
+
+// What that exchange came to: a web page is classified, then read by the HTML reader (a CR LF
+// page lists its posts here); a client answer is read as its JSON.
+SearchPageResult readSearchPage(SearchSourceKind source, const WebExchange& exchange,
+                                const SearchConnection& connection, int page);
 
 } // namespace tieba::forum

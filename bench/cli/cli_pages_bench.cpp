@@ -1,6 +1,7 @@
 // tieba-search-cli over 100 result pages of a fake forum on 127.0.0.1 with --delay 0, against a
 // bare libcurl loop fetching the same pages (bare_curl_pages), runs alternating; and its peak
-// resident memory after 100 pages against that after 1 page. Prints the medians as one JSON line.
+// resident memory after 100 pages against that after 1 page. Then the same two loops when every
+// answer takes 20 ms, as it does over a real network. Prints the medians as one JSON line.
 //   cli_pages_bench [repetitions, default 7]
 #include "tests/fake_forum/fake_forum_server.h"
 
@@ -86,10 +87,23 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "run %d: cli %.1f ms, bare libcurl %.1f ms, peak %ld / %ld KiB\n", i,
                      hundred.wallMs, baseline.wallMs, hundred.peakKiB, one.peakKiB);
     }
+    // The answer time of a real forum: 20 ms a page.
+    server.setAnswerTime(std::chrono::milliseconds(20));
+    std::vector<double> oursSlow, bareSlow;
+    for (int i = 0; i < std::max(1, repetitions / 3); ++i) {
+        const Run hundred = cli("100");
+        const Run baseline = timed({TIEBA_BARE_CURL_PAGES, base, std::to_string(kPages)});
+        ok = ok && hundred.ok && baseline.ok;
+        oursSlow.push_back(hundred.wallMs);
+        bareSlow.push_back(baseline.wallMs);
+        std::fprintf(stderr, "20 ms answers, run %d: cli %.1f ms, bare libcurl %.1f ms\n", i,
+                     hundred.wallMs, baseline.wallMs);
+    }
     std::printf("{\"cli_100_pages_ms\": %.1f, \"bare_curl_100_pages_ms\": %.1f, "
                 "\"cli_peak_100_pages_kib\": %.0f, \"cli_peak_1_page_kib\": %.0f, "
-                "\"requests\": %zu}\n",
-                median(ours), median(bare), median(peak100), median(peak1),
-                server.requests().size());
+                "\"cli_100_pages_20ms_answers_ms\": %.1f, "
+                "\"bare_curl_100_pages_20ms_answers_ms\": %.1f}\n",
+                median(ours), median(bare), median(peak100), median(peak1), median(oursSlow),
+                median(bareSlow));
     return ok ? 0 : 1;
 }

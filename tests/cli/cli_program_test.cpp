@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,13 +83,15 @@ TEST_F(CommandLine, PagingSortAndThreadsOnlyOnTheWire) {
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         const auto sent = fresh.requests();
         ASSERT_EQ(sent.size(), c.pages.size()) << c.arguments.front();
-        for (std::size_t i = 0; i < sent.size(); ++i) {
-            EXPECT_EQ(queryValue(sent[i].target, "pn"), c.pages[i]);
-            EXPECT_EQ(queryValue(sent[i].target, "sm"), c.sm);
-            EXPECT_EQ(sent[i].target.ends_with("&pn=" + c.pages[i] + "&only_thread=1"),
-                      c.threadsOnly)
-                << sent[i].target;
+        // Pages fetched ahead may arrive in any order.
+        std::vector<std::string> pages;
+        for (const auto& request : sent) {
+            pages.push_back(queryValue(request.target, "pn"));
+            EXPECT_EQ(queryValue(request.target, "sm"), c.sm);
+            EXPECT_EQ(request.target.ends_with("&only_thread=1"), c.threadsOnly) << request.target;
         }
+        std::sort(pages.begin(), pages.end());
+        EXPECT_EQ(pages, c.pages);
     }
 }
 

@@ -24,6 +24,7 @@ struct FakeForumServer::Impl {
     std::deque<std::chrono::milliseconds> delays;
     std::vector<RecordedRequest> requests;
     std::deque<Misbehaviour> misbehaviours;
+    std::chrono::milliseconds answerTime{0};
     std::optional<RichPageShape> richShape;
     std::optional<std::string> fixedPage;
     std::optional<std::string> fixedClientAnswer;
@@ -43,6 +44,7 @@ struct FakeForumServer::Impl {
         }
         Reply reply =
             misbehaviours.empty() ? replyTo(request.target(), request.body()) : misbehave(request);
+        reply.delay = answerTime;
         if (!delays.empty()) {
             reply.delay = delays.front();
             delays.pop_front();
@@ -188,6 +190,11 @@ void FakeForumServer::setVariant(PageVariant variant) {
 void FakeForumServer::delayNextAnswers(std::vector<std::chrono::milliseconds> delays) {
     std::lock_guard lock(impl_->mutex);
     impl_->delays.assign(delays.begin(), delays.end());
+}
+
+void FakeForumServer::setAnswerTime(std::chrono::milliseconds time) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->answerTime = time;
 }
 
 void FakeForumServer::misbehaveNext(std::vector<Misbehaviour> answers) {

@@ -59,6 +59,8 @@ public:
     void setResultCount(int count); // results on every page (default 10)
     void setLastPage(int lastPage); // "pn" of the last-page link (default 76)
     void setVariant(PageVariant variant);
+    // Every answer waits this long first, as over a real network (default none).
+    void setAnswerTime(std::chrono::milliseconds time);
     // The next requests wait this long each before they are answered, in order.
     void delayNextAnswers(std::vector<std::chrono::milliseconds> delays);
     // The next `count` requests are held unanswered until releaseHeldAnswers(), so a test can act
