@@ -7,7 +7,8 @@ Usage: report.py <build folder of bench/report> [--quick]
 
 Runs, in turn: extraction against Python's re (bench/extract/compare_with_python.py), reading
 every field of a result page against lxml.html and XPath (bench/forum/compare_with_python.py,
-under /usr/bin/python3 where it exists, for Debian's python3-lxml), per-call
+under /usr/bin/python3 where it exists, for Debian's python3-lxml), tieba-search-cli over 100
+pages against a bare libcurl loop and its memory (bench/cli/cli_pages_bench), per-call
 web cost against bare libcurl (bench/web/web_call_overhead), time-out overshoot and cancellation
 latency (bench/web/web_timeout_timing, floors from wait_floor), the event loop's gaps during a
 slow request (event_loop_stall) and cold start with resident memory (cold_start). Every server is
@@ -91,6 +92,17 @@ def main():
                              os.path.join(b, "tieba", "bench", "forum", "forum_bench"), "--repetitions", n(15, 3)]))
     rows.append((f"every field of a {reading['hits']:,}-hit result page ({reading['page_bytes'] / 1e6:.1f} MB GBK), CPU",
                  reading["ours_ms"], "Python lxml.html + XPath, same fields", reading["lxml_ms"], "ms"))
+
+    pages = last_json(run([os.path.join(b, "tieba", "bench", "cli", "cli_pages_bench"), n(9, 3)]))
+    rows.append(("tieba-search-cli, 100 pages from 127.0.0.1, --delay 0, wall",
+                 pages["cli_100_pages_ms"], "bare libcurl loop, same pages",
+                 pages["bare_curl_100_pages_ms"], "ms"))
+    rows.append(("tieba-search-cli, 100 pages answered in 20 ms each, wall",
+                 pages["cli_100_pages_20ms_answers_ms"], "bare libcurl loop, same pages",
+                 pages["bare_curl_100_pages_20ms_answers_ms"], "ms"))
+    rows.append(("tieba-search-cli, peak resident memory after 100 pages",
+                 pages["cli_peak_100_pages_kib"] / 1024, "the same after 1 page",
+                 pages["cli_peak_1_page_kib"] / 1024, "MiB"))
 
     out = run([os.path.join(b, "tieba", "bench", "web", "web_call_overhead"), n(500, 50)])
     rows.append(("web call, 100 KB page from 127.0.0.1, per call", median_of(out, "accessWebPage"),
