@@ -101,21 +101,9 @@ TEST_F(ClientSource, AutoTurnsToTheClientWhenTheWebSearchIsRefused) {
         fresh.setVariant(refusal);
         fresh.setClientSearch(settings(false));
         const auto runOn = [&](std::vector<std::string> extra) {
-            std::vector<std::string> words{TIEBA_CLI_PROGRAM,
-                                           "--base-address",
-                                           fresh.baseAddress(),
-                                           "--client-address",
-                                           fresh.baseAddress(),
-                                           "--delay",
-                                           "0",
-                                           "--retries",
-                                           "0",
-                                           "-f",
-                                           "jsonl",
-                                           "-b",
-                                           "吧"};
+            std::vector<std::string> words{"--retries", "0", "-f", "jsonl", "-b", "吧"};
             words.insert(words.end(), extra.begin(), extra.end());
-            return testing::runCommand(words, {"LANG=C.UTF-8"});
+            return testing::runAgainst(fresh, words);
         };
         const CommandRun noted = runOn({"目标"});
         EXPECT_EQ(noted.exitStatus, 0) << noted.err;
@@ -188,15 +176,7 @@ TEST_F(ClientSource, EachEndHasItsExitCode) {
         if (c.webRefuses) {
             fresh.setVariant(PageVariant::VerificationWith403);
         }
-        std::vector<std::string> words{TIEBA_CLI_PROGRAM,
-                                       "--base-address",
-                                       fresh.baseAddress(),
-                                       "--client-address",
-                                       fresh.baseAddress(),
-                                       "--delay",
-                                       "0"};
-        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
-        const CommandRun result = testing::runCommand(words, {"LANG=C.UTF-8"});
+        const CommandRun result = testing::runAgainst(fresh, c.arguments);
         EXPECT_EQ(result.exitStatus, c.exitStatus) << c.name << ": " << result.err;
         std::size_t clientRequests = 0;
         for (const auto& request : fresh.requests()) {

@@ -76,10 +76,7 @@ TEST_F(CommandLine, PagingSortAndThreadsOnlyOnTheWire) {
     for (const Case& c : cases) {
         FakeForumServer fresh;
         fresh.serveRichPages(richShape());
-        std::vector<std::string> words{TIEBA_CLI_PROGRAM, "--base-address", fresh.baseAddress(),
-                                       "--delay", "0"};
-        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
-        const CommandRun result = testing::runCommand(words);
+        const CommandRun result = testing::runAgainst(fresh, c.arguments);
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         const auto sent = fresh.requests();
         ASSERT_EQ(sent.size(), c.pages.size()) << c.arguments.front();
@@ -280,10 +277,7 @@ TEST_F(CommandLine, EachEndHasItsExitCode) {
             fresh.setVariant(*c.variant);
         }
         fresh.misbehaveNext(c.misbehaviours);
-        std::vector<std::string> words{TIEBA_CLI_PROGRAM, "--base-address", fresh.baseAddress(),
-                                       "--delay", "0"};
-        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
-        const CommandRun result = testing::runCommand(words, {"LANG=C.UTF-8"});
+        const CommandRun result = testing::runAgainst(fresh, c.arguments);
         EXPECT_EQ(result.exitStatus, c.exitStatus) << c.name << ": " << result.err;
         std::size_t searched = 0;
         for (const auto& request : fresh.requests()) {
@@ -302,9 +296,7 @@ TEST_F(CommandLine, EachEndHasItsExitCode) {
     FakeForumServer fresh;
     fresh.serveRichPages(richShape());
     fresh.misbehaveNext({Misbehaviour::Normal, Misbehaviour::Forbidden});
-    const CommandRun partial =
-        testing::runCommand({TIEBA_CLI_PROGRAM, "--base-address", fresh.baseAddress(), "--delay",
-                             "0", "-n", "2", "-f", "jsonl", "x"});
+    const CommandRun partial = testing::runAgainst(fresh, {"-n", "2", "-f", "jsonl", "x"});
     EXPECT_EQ(partial.exitStatus, 3);
     EXPECT_EQ(linesOf(partial.out).size(), static_cast<std::size_t>(kHitsPerPage));
 }

@@ -47,22 +47,28 @@ inline std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+// The program with `server`'s address as both the forum's and the client interface's, no pause
+// between pages, messages in English; `arguments` last.
+inline CommandRun runAgainst(const FakeForumServer& server, std::vector<std::string> arguments,
+                             std::vector<std::string> environment = {"LANG=C.UTF-8"}) {
+    std::vector<std::string> words{TIEBA_CLI_PROGRAM,
+                                   "--base-address",
+                                   server.baseAddress(),
+                                   "--client-address",
+                                   server.baseAddress(),
+                                   "--delay",
+                                   "0"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return testing::runCommand(words, environment);
+}
+
 class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override { server_.serveRichPages(richShape()); }
 
-    // The program with the fake forum's addresses and no pause between pages; `arguments` last.
     CommandRun run(std::vector<std::string> arguments,
                    std::vector<std::string> environment = {"LANG=C.UTF-8"}) {
-        std::vector<std::string> words{TIEBA_CLI_PROGRAM,
-                                       "--base-address",
-                                       server_.baseAddress(),
-                                       "--client-address",
-                                       server_.baseAddress(),
-                                       "--delay",
-                                       "0"};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        return testing::runCommand(words, environment);
+        return runAgainst(server_, std::move(arguments), std::move(environment));
     }
 
     std::vector<fakeforum::RecordedRequest> searches() const {

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 
 namespace tieba::fakeforum {
@@ -26,6 +27,7 @@ struct FakeForumServer::Impl {
     std::deque<Misbehaviour> misbehaviours;
     std::chrono::milliseconds answerTime{0};
     std::optional<RichPageShape> richShape;
+    std::map<int, std::string> richPages; // built pages of richShape, by "pn"
     std::optional<std::string> fixedPage;
     std::optional<std::string> fixedClientAnswer;
     FakeClientSearchSettings clientSearch;
@@ -68,7 +70,7 @@ struct FakeForumServer::Impl {
         return testing::silentReply();
     }
 
-    Reply replyTo(const std::string& target, const std::string& body) const {
+    Reply replyTo(const std::string& target, const std::string& body) {
         static const std::string kGbkPage = "Content-Type: text/html; charset=GBK\r\n";
         static const std::string kUtf8Page = "Content-Type: text/html; charset=UTF-8\r\n";
         if (target.rfind("/static/captcha/", 0) == 0) {
@@ -100,7 +102,7 @@ struct FakeForumServer::Impl {
         }
     }
 
-    std::string page(const std::string& target) const {
+    std::string page(const std::string& target) {
         if (target.rfind("/f/search/res", 0) != 0 || variant == PageVariant::EmptyPage) {
             return {};
         }
@@ -126,17 +128,22 @@ struct FakeForumServer::Impl {
         return buildResultPage(shape);
     }
 
-    std::string richPage(const std::string& target) const;
+    std::string richPage(const std::string& target);
 };
 
-std::string FakeForumServer::Impl::richPage(const std::string& target) const {
+std::string FakeForumServer::Impl::richPage(const std::string& target) {
     RichPageShape shape = *richShape;
     const std::string pn = queryValue(target, "pn");
     std::from_chars(pn.data(), pn.data() + pn.size(), shape.pageNumber);
     if (shape.lastPage && shape.pageNumber > *shape.lastPage) {
         shape.hitCount = 0;
     }
-    return buildRichResultPage(shape);
+    // Built once a page: the server's own work should not weigh in timings of its clients.
+    auto [built, isNew] = richPages.try_emplace(shape.pageNumber);
+    if (isNew) {
+        built->second = buildRichResultPage(shape);
+    }
+    return built->second;
 }
 
 FakeForumServer::FakeForumServer() : impl_(std::make_unique<Impl>()) {
@@ -205,6 +212,7 @@ void FakeForumServer::misbehaveNext(std::vector<Misbehaviour> answers) {
 void FakeForumServer::serveRichPages(std::optional<RichPageShape> shape) {
     std::lock_guard lock(impl_->mutex);
     impl_->richShape = std::move(shape);
+    impl_->richPages.clear();
 }
 
 void FakeForumServer::serveFixedPage(std::optional<std::string> gbkPage) {
