@@ -25,6 +25,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from benchmark_medians import run_bench  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "fixtures", "extract"))
 import make_result_pages  # noqa: E402
 
@@ -44,19 +46,6 @@ def cpu_median(action, repetitions):
     return statistics.median(times)
 
 
-def run_bench(executable, page_path, repetitions):
-    output = subprocess.run(
-        [executable, f"--page={page_path}", f"--benchmark_repetitions={repetitions}",
-         "--benchmark_report_aggregates_only=true", "--benchmark_format=json"],
-        check=True, capture_output=True, text=True).stdout
-    medians = {}
-    for entry in json.loads(output)["benchmarks"]:
-        if entry.get("aggregate_name") == "median":
-            scale = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[entry["time_unit"]]
-            medians[entry["run_name"]] = (entry["cpu_time"] * scale, entry.get("hits"))
-    return medians
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("executable")
@@ -70,7 +59,7 @@ def main():
         page_path = args.keep_page or os.path.join(folder, "result_page.html")
         with open(page_path, "wb") as out:
             out.write(page)
-        ours = run_bench(args.executable, page_path, args.repetitions)
+        ours = run_bench(args.executable, args.repetitions, f"--page={page_path}")
 
     text = page.decode("gbk")
     print(f"page: {len(page):,} bytes GBK, {len(text):,} characters; medians of {args.repetitions} runs, CPU time")

@@ -24,6 +24,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from benchmark_medians import run_bench  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "forum"))
 import lxml.html  # noqa: E402
 from lxml import etree  # noqa: E402
@@ -72,19 +74,6 @@ def cpu_median(action, repetitions):
         action()
         times.append(time.process_time() - start)
     return statistics.median(times)
-
-
-def run_bench(executable, repetitions):
-    output = subprocess.run(
-        [executable, f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
-         "--benchmark_format=json"],
-        check=True, capture_output=True, text=True).stdout
-    medians = {}
-    for entry in json.loads(output)["benchmarks"]:
-        if entry.get("aggregate_name") == "median":
-            scale = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[entry["time_unit"]]
-            medians[entry["run_name"]] = (entry["cpu_time"] * scale, entry.get("hits"))
-    return medians
 
 
 def main():
