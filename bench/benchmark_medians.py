@@ -1,6 +1,9 @@
-"""The medians a Google Benchmark program reports, for the scripts that set them beside Python's."""
+"""Medians for the scripts that set our benchmarks beside Python: what a Google Benchmark program
+reports, and the CPU time of a Python action."""
 import json
+import statistics
 import subprocess
+import time
 
 
 def run_bench(executable, repetitions, *arguments):
@@ -15,3 +18,13 @@ def run_bench(executable, repetitions, *arguments):
             scale = {"ms": 1e-3, "us": 1e-6, "ns": 1e-9, "s": 1.0}[entry["time_unit"]]
             medians[entry["run_name"]] = (entry["cpu_time"] * scale, entry.get("hits"))
     return medians
+
+
+def cpu_median(action, repetitions):
+    """The median CPU seconds of `action` over `repetitions` runs."""
+    times = []
+    for _ in range(repetitions):
+        start = time.process_time()
+        action()
+        times.append(time.process_time() - start)
+    return statistics.median(times)

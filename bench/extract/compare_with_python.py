@@ -18,15 +18,13 @@ import json
 import os
 import random
 import re
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-from benchmark_medians import run_bench  # noqa: E402
+from benchmark_medians import cpu_median, run_bench  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "fixtures", "extract"))
 import make_result_pages  # noqa: E402
 
@@ -35,15 +33,6 @@ CUTS = {
     "postAddress": ('class="p_title">\n<a class="bluelink" href="', '" class="bluelink" target="_blank" >'),
     "postTitle": ('" class="bluelink" target="_blank" >', '</a>\n</span>\n<div class="p_content">'),
 }
-
-
-def cpu_median(action, repetitions):
-    times = []
-    for _ in range(repetitions):
-        start = time.process_time()
-        action()
-        times.append(time.process_time() - start)
-    return statistics.median(times)
 
 
 def main():

@@ -17,15 +17,13 @@ The last line holds the figures as JSON, for bench/report/report.py.
 import argparse
 import json
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-from benchmark_medians import run_bench  # noqa: E402
+from benchmark_medians import cpu_median, run_bench  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "forum"))
 import lxml.html  # noqa: E402
 from lxml import etree  # noqa: E402
@@ -65,15 +63,6 @@ def read_page(gbk_page, base=BASE, page=PAGE_NUMBER):
     # page alive into the next reading, making lxml a quarter slower.
     last = last_page(str(last_links[0]) if last_links else None)
     return [read_hit(hit, base, page) for hit in HITS(document)], last
-
-
-def cpu_median(action, repetitions):
-    times = []
-    for _ in range(repetitions):
-        start = time.process_time()
-        action()
-        times.append(time.process_time() - start)
-    return statistics.median(times)
 
 
 def main():
