@@ -56,6 +56,12 @@ bool isVerificationAddress(std::string_view address) {
     return containsIgnoringAsciiCase(address, kCaptchaPath);
 }
 
+bool ledToVerification(const WebExchange& exchange) {
+    return std::any_of(exchange.redirects.begin(), exchange.redirects.end(),
+                       [](const std::string& hop) { return isVerificationAddress(hop); }) ||
+           (!exchange.finalAddress.empty() && isVerificationAddress(exchange.finalAddress));
+}
+
 bool holdsVerificationPage(std::string_view body) {
     return std::any_of(kVerificationMarks.begin(), kVerificationMarks.end(),
                        [body](std::string_view mark) { return body.find(mark) != body.npos; });
@@ -77,11 +83,7 @@ SearchPageClass classifySearchExchange(const WebExchange& exchange) {
     case ExchangeOutcome::Failed:
         break;
     }
-    const bool verificationAddress =
-        std::any_of(exchange.redirects.begin(), exchange.redirects.end(),
-                    [](const std::string& hop) { return isVerificationAddress(hop); }) ||
-        (!exchange.finalAddress.empty() && isVerificationAddress(exchange.finalAddress));
-    if (verificationAddress) {
+    if (ledToVerification(exchange)) {
         return SearchPageClass::Verification;
     }
     if (exchange.outcome == ExchangeOutcome::Failed) {

@@ -31,6 +31,9 @@ SearchPageClass classifySearchExchange(const WebExchange& exchange);
 //   "https://wappass.baidu.com/static/captcha/tuxing.html?x=1" => true
 bool isVerificationAddress(std::string_view address);
 
+// A redirect hop, or the final address, is a verification address.
+bool ledToVerification(const WebExchange& exchange);
+
 // The verification page itself: its title "百度安全验证" (GBK or UTF-8), the captcha host, or
 // its plea "请完成下方验证后继续操作" (GBK or UTF-8).
 bool holdsVerificationPage(std::string_view body);

@@ -8,7 +8,6 @@
 #include "text/percent_encoding.h"
 #include "web/perform_web_exchange.h"
 
-#include <algorithm>
 #include <string>
 
 namespace tieba::forum {
@@ -105,8 +104,7 @@ SearchPageResult readClientPage(const WebExchange& exchange, const SearchConnect
     }
     SearchPageResult result;
     result.status = exchange.status;
-    if (std::any_of(exchange.redirects.begin(), exchange.redirects.end(),
-                    [](const std::string& hop) { return isVerificationAddress(hop); })) {
+    if (ledToVerification(exchange)) {
         result.verdict = PageVerdict::Verification;
         return result;
     }

@@ -2,6 +2,7 @@
 
 #include "text/codepage_conversion.h"
 #include "web/exchange_web_page.h"
+#include "web/web_access_record.h"
 
 #include <chrono>
 #include <cmath>
@@ -23,9 +24,6 @@ std::chrono::milliseconds timeoutOf(std::optional<double> seconds) {
     }
     return std::chrono::milliseconds(static_cast<std::int64_t>(std::min(ms, kLongestTimeoutMs)));
 }
-
-// Where no response came, the old worker's header buffer stayed as it was made: 2,048 spaces.
-constexpr std::size_t kHeaderBufferSize = 2048;
 
 } // namespace
 
@@ -84,7 +82,7 @@ ByteSequence accessWebPage(Text& address, std::optional<int> methodSelector,
         const bool answered = exchange.outcome == ExchangeOutcome::Answered;
         if (responseHeaders != nullptr) {
             *responseHeaders = answered        ? textOf(exchange.rawHeaders)
-                               : exchange.sent ? Text(kHeaderBufferSize, ' ')
+                               : exchange.sent ? noResponseHeaderText()
                                                : Text();
         }
         if (responseCookies != nullptr) {

@@ -1,13 +1,6 @@
 #include "web/http_request_worker.h"
 
 namespace tieba {
-namespace {
-
-// What the header text was when no response came: the untouched header buffer of old.
-constexpr std::size_t kHeaderBufferSize = 2048;
-
-} // namespace
-
 WebRequest requestOfRecord(const WebAccessRecord& record) {
     using namespace record_slot;
     WebRequest request;
@@ -38,7 +31,7 @@ void httpRequestWorker(WebAccessRecord& record, platform::TransferCancel& cancel
     record.slots[kAddressThenPage] = std::move(exchange.body);
     record.slots[kMethodThenCookies] = std::move(exchange.cookies);
     record.slots[kCookiesThenHeaders] =
-        answered ? textOf(exchange.rawHeaders) : Text(kHeaderBufferSize, ' ');
+        answered ? textOf(exchange.rawHeaders) : noResponseHeaderText();
 }
 
 } // namespace tieba

@@ -24,6 +24,12 @@ inline constexpr std::size_t kCookiesThenHeaders = 5; // raw response headers on
 inline constexpr std::size_t kFollowRedirects = 6;
 } // namespace record_slot
 
+// The header text where no response came: the old worker's header buffer as it was made, 2,048
+// spaces.
+inline Text noResponseHeaderText() {
+    return Text(2048, ' ');
+}
+
 // The follow-redirects slot's two texts.
 inline constexpr std::string_view kTrueText = "\xD5\xE6";  // 真
 inline constexpr std::string_view kFalseText = "\xBC\xD9"; // 假
