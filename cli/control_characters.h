@@ -16,10 +16,9 @@ enum class ControlUse {
     Terminal,
 };
 
-// Removed: escape sequences whole (ESC [ ... final byte; ESC ] P X ^ _ ... up to BEL or ST;
-// ESC with intermediates and a final byte; ESC and one character), their one-character forms
-// U+009B, U+009D, U+0090, U+0098, U+009E, U+009F with what follows in the same way, and every
-// other C0 control, DEL and C1 control.
+// Removed: escape sequences whole (CSI, OSC, DCS and the others, as
+// platform::withoutEscapeSequences reads them as a terminal would), then every other C0 control,
+// DEL and C1 control.
 std::string withoutControlCharacters(std::string_view utf8, ControlUse use);
 
 } // namespace tieba::cli

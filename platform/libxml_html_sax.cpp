@@ -1,5 +1,6 @@
 #include "platform/libxml_html_sax.h"
 
+#include "platform/escape_sequences.h"
 #include "platform/icu_codec.h"
 #include "platform/utf8_check.h"
 
@@ -68,6 +69,11 @@ void parseHtml(std::string_view utf8Html, HtmlHandler& handler) {
     if (!isCleanUtf8(utf8Html)) {
         cleaned = convertBytes(utf8Html, CodePage::Utf8, CodePage::Utf8);
         cleaned.erase(std::remove(cleaned.begin(), cleaned.end(), '\0'), cleaned.end());
+        utf8Html = cleaned;
+    }
+    // libxml2 drops ESC and reads the rest of its sequence as text.
+    if (holdsEscapeIntroducer(utf8Html)) {
+        cleaned = withoutEscapeSequences(utf8Html, StringSequenceEnd::BeforeMarkup);
         utf8Html = cleaned;
     }
     if (utf8Html.empty()) {

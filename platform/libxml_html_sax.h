@@ -36,8 +36,10 @@ protected:
 };
 
 // Parses utf8Html to its end. Bytes that are not UTF-8 read as '?' and zero bytes are dropped:
-// libxml2 would read on from a bad byte as Latin-1 and stop at a zero one. A <meta> charset is
-// ignored: the text is UTF-8 whatever the page says it was.
+// libxml2 would read on from a bad byte as Latin-1 and stop at a zero one. Terminal escape
+// sequences go whole (platform/escape_sequences.h, ending before markup): libxml2 would drop
+// their ESC and leave the rest as text. A <meta> charset is ignored: the text is UTF-8 whatever
+// the page says it was.
 void parseHtml(std::string_view utf8Html, HtmlHandler& handler);
 
 } // namespace tieba::platform

@@ -160,19 +160,21 @@ TEST_F(CommandLine, ACrLfPageListsItsHits) {
     EXPECT_EQ(linesOf(result.out).size(), static_cast<std::size_t>(kHitsPerPage));
 }
 
-// A title that carries terminal escapes: nothing of them reaches the output raw, in a table or
-// in JSON (the HTML parser already reads the control characters as U+FFFD).
+// A title that carries terminal escapes: nothing of them reaches the output, in a table or in
+// JSON, neither raw nor as the visible rest of a sequence ("[31m").
 TEST_F(CommandLine, ForumTextNeverReachesATerminalRaw) {
     server_.serveFixedPage(
         testing::gbk("<div class=\"s_post\"><span class=\"p_title\"><a class=\"bluelink\" "
-                     "href=\"/p/1?pid=2&amp;cid=0#2\">\x1b]0;owned\x07\x1b[31mred</a></span>"
-                     "<div class=\"p_content\">text\x1b[0m</div></div>"));
+                     "href=\"/p/1?pid=2&amp;cid=0#2\">\x1b]0;owned\x07\x1b[31m红色\x1b[0m</a>"
+                     "</span><div class=\"p_content\">text\x1b[0m</div></div>"));
     for (const char* format : {"table", "jsonl", "csv", "tsv"}) {
         const CommandRun result = run({"-f", format, "x"});
         EXPECT_EQ(result.exitStatus, 0) << format << ": " << result.err;
-        EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << format << ": " << result.out;
-        EXPECT_EQ(result.out.find('\x07'), std::string::npos) << format;
-        EXPECT_NE(result.out.find("red"), std::string::npos) << format << ": " << result.out;
+        EXPECT_NE(result.out.find("红色"), std::string::npos) << format << ": " << result.out;
+        for (const char* leftover : {"\x1b", "\x07", "[31m", "[0m", "owned"}) {
+            EXPECT_EQ(result.out.find(leftover), std::string::npos)
+                << format << " holds " << leftover << ": " << result.out;
+        }
     }
 }
 

@@ -60,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A byte that starts nothing, a character, a surrogate's three bytes.
         EventCase{"BadUtf8ReadsAsQuestionMarks", "<p>a\xFF-\xE4\xB8\xAD-\xED\xA0\x80</p>",
                   "<html><body><p>a?-\xE4\xB8\xAD-\?\?\?</p></body></html>"},
+        // libxml2 alone drops ESC and keeps "[31m"; a string sequence left open ends before
+        // markup, so the paragraphs after it stay.
+        EventCase{"EscapeSequencesGoWhole",
+                  "<p>a\x1b[31mb\x1b[0m</p><p>c\x1b]0;owned</p><p>d\xC2\x9B"
+                  "2Je</p>",
+                  "<html><body><p>ab</p><p>c</p><p>de</p></body></html>"},
         EventCase{"LeftOutEndsReported", "<div class=\"a b\"><span>x</div>y",
                   "<html><body><div class=a b><span>x</span></div>y</body></html>"},
         // A close tag in a script's string neither ends the script nor closes the div.
