@@ -21,9 +21,11 @@ WebRequest postRequest(std::string address, std::string body, std::string cookie
                        const SearchConnection& connection) {
     WebRequest request;
     request.address = std::move(address);
+    request.exactAddress = true;
     request.method = "POST";
     request.body = std::move(body);
     request.cookies = std::move(cookies);
+    request.cookieJar = connection.cookieJar;
     request.proxy = connection.proxy;
     request.timeout = connection.timeout;
     return request;

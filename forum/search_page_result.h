@@ -28,6 +28,7 @@ struct SearchConnection {
     std::string proxy;         // "host:port"; empty: direct
     std::string webCookies;    // Cookie line text for the web search; empty: none
     std::string clientCookies; // and for the client interface
+    std::string cookieJar;     // a Netscape cookies.txt for both, in place of the two lines
     std::chrono::milliseconds timeout{60000};
 };
 

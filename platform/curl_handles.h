@@ -17,6 +17,9 @@ struct MultiCleanup {
 struct UrlCleanup {
     void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
 };
+struct ShareCleanup {
+    void operator()(CURLSH* handle) const { curl_share_cleanup(handle); }
+};
 struct ListCleanup {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -24,6 +27,7 @@ struct ListCleanup {
 using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 using MultiHandle = std::unique_ptr<CURLM, MultiCleanup>;
 using UrlHandle = std::unique_ptr<CURLU, UrlCleanup>;
+using ShareHandle = std::unique_ptr<CURLSH, ShareCleanup>;
 using OwnedList = std::unique_ptr<curl_slist, ListCleanup>; // a list libcurl handed over
 
 // A header list. curl_slist_append returns null when it cannot grow the list and leaves the list

@@ -54,7 +54,8 @@ HttpRequest::HttpRequest(const HttpConnection& connection, std::string method, s
     }
     target.append(path);
     transfer_ = std::make_unique<CurlTransfer>(
-        TransferSettings{session.agent, session.proxy, session.cancel, session.maxBodyBytes, flags},
+        TransferSettings{session.agent, session.proxy, session.cancel, session.maxBodyBytes, flags,
+                         session.cookieJar},
         std::move(method), originOf(connection, (flags & request_flags::kSecure) != 0),
         std::move(target));
     open_ = connection.isOpen() && transfer_->ready();

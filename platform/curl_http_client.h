@@ -18,8 +18,8 @@
 // Handles close in reverse order by going out of scope. Built on libcurl; what goes on the wire
 // is the request line, Host, User-Agent and the caller's header lines in their order, and no
 // header of libcurl's own (no Accept, Expect, Accept-Encoding or Proxy-Connection). Cookies from
-// the process-wide store (platform/curl_cookie_store.h) join the request as a Cookie line after
-// User-Agent.
+// the process-wide store (platform/curl_cookie_store.h), or from the session's own cookie jar,
+// join the request as a Cookie line after User-Agent.
 namespace tieba::platform {
 
 class CurlTransfer;
@@ -32,6 +32,9 @@ struct SessionSettings {
     TransferCancel* cancel = nullptr;
     // A body beyond this many bytes is cut off there and the transfer ends.
     std::size_t maxBodyBytes = std::numeric_limits<std::size_t>::max();
+    // A Netscape cookies.txt. Given, requests that use cookies take theirs from it, as libcurl's
+    // cookie engine matches domain, path, scheme and expiry, instead of the process-wide store.
+    std::string cookieJar;
 };
 
 // Sets libcurl up for the process (idempotent). An object with static storage that uses the

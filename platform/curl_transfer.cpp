@@ -195,7 +195,12 @@ bool CurlTransfer::startHop() {
     if (method_ != "GET" && method_ != "POST") {
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.c_str());
     }
-    if ((settings_.flags & request_flags::kNoCookies) == 0) {
+    if ((settings_.flags & request_flags::kNoCookies) == 0 && !settings_.cookieJar.empty()) {
+        if (!useCookieJar(e)) {
+            error_ = "libcurl could not hold the cookies";
+            return false;
+        }
+    } else if ((settings_.flags & request_flags::kNoCookies) == 0) {
         // Attaching the store is not enough: the engine only runs with a cookie file set.
         curl_easy_setopt(e, CURLOPT_SHARE, curl::cookieShare());
         curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
@@ -205,6 +210,39 @@ bool CurlTransfer::startHop() {
         error_ = "libcurl could not start the transfer";
     }
     return inMulti_;
+}
+
+// The jar is a share of the transfer's own, so that every hop sends from it and takes a
+// redirect's cookies into it. libcurl's engine reads each line as its cookie file reader would:
+// domain, subdomains, path, secure, expiry, "#HttpOnly_"; an expired cookie is never sent, a
+// secure one only over https.
+bool CurlTransfer::useCookieJar(CURL* easy) {
+    const bool first = !cookieJar_;
+    if (first) {
+        cookieJar_.reset(curl_share_init());
+        if (!cookieJar_ || curl_share_setopt(cookieJar_.get(), CURLSHOPT_SHARE,
+                                             CURL_LOCK_DATA_COOKIE) != CURLSHE_OK) {
+            return false;
+        }
+    }
+    curl_easy_setopt(easy, CURLOPT_SHARE, cookieJar_.get());
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    if (!first) {
+        return true;
+    }
+    std::string_view lines = settings_.cookieJar;
+    while (!lines.empty()) {
+        const auto end = std::min(lines.find('\n'), lines.size());
+        std::string line(lines.substr(0, end));
+        lines.remove_prefix(std::min(end + 1, lines.size()));
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            curl_easy_setopt(easy, CURLOPT_COOKIELIST, line.c_str());
+        }
+    }
+    return true;
 }
 
 // The hop's response was a redirect: the next request, as a browser would send it.

@@ -20,6 +20,9 @@ struct TransferSettings {
     TransferCancel* cancel = nullptr; // optional; outlives the transfer
     std::size_t maxBodyBytes = 0;     // the body is cut here
     std::uint32_t flags = 0;          // request_flags
+    // Lines of a Netscape cookies.txt. Unless the flags say no cookies, the transfer's own cookie
+    // engine starts with these in place of the process-wide store.
+    std::string cookieJar;
 };
 
 class CurlTransfer {
@@ -51,6 +54,7 @@ private:
     bool cancelled() const;
     bool proxyApplies() const;
     bool startHop();
+    bool useCookieJar(CURL* easy);
     bool followRedirect();
     void hopEnded(CURLcode result);
     bool takeHeaderLine(std::string_view line);
@@ -63,7 +67,8 @@ private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
 
     TransferSettings settings_;
-    // The lists outlive the handles that point at them.
+    // The lists and the cookie jar outlive the handles that point at them.
+    curl::ShareHandle cookieJar_;
     curl::HeaderList headerList_;
     curl::HeaderList proxyHeaderList_;
     curl::MultiHandle multi_;

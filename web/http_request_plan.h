@@ -34,6 +34,7 @@ struct HttpRequestPlan {
     std::uint32_t flags = 0;
     Text headerBlock;
     ByteSequence body;
+    ByteSequence cookieJar; // the request's own cookies.txt, if any
 };
 
 // The value of the block's "User-Agent:" line, trimmed; the default agent without one.

@@ -28,7 +28,7 @@ WebExchange performWebExchange(const WebRequest& request, platform::TransferCanc
     exchange.finalAddress = plan.address;
 
     const platform::InternetSession session(
-        platform::SessionSettings{plan.agent, plan.proxy, &cancel, kMaxPageBytes});
+        platform::SessionSettings{plan.agent, plan.proxy, &cancel, kMaxPageBytes, plan.cookieJar});
     const platform::HttpConnection connection(session, plan.host, plan.port);
     platform::HttpRequest http(connection, plan.method, plan.path, plan.flags);
     if (!connection.isOpen() || !http.isOpen()) {
@@ -62,8 +62,9 @@ WebExchange performWebExchange(const WebRequest& request, platform::TransferCanc
     }
     exchange.rawHeaders = *headers;
     const ResponseCookies cookies = responseCookiesOf(textOf(exchange.rawHeaders));
-    // With the cookie engine on, the session already took these into the store, with the
-    // response's own domain and path checks; storing them again would only duplicate them.
+    // With the cookie engine on, the session already took these into the store (or the request's
+    // own jar), with the response's own domain and path checks; storing them again would only
+    // duplicate them.
     if ((plan.flags & platform::request_flags::kNoCookies) != 0) {
         for (const ResponseCookie& cookie : cookies.cookies) {
             platform::storeCookie("http://" + plan.host, cookie.name, cookie.data);

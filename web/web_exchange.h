@@ -13,11 +13,19 @@ namespace tieba {
 
 struct WebRequest {
     Text address; // absolute: begins with "http://" or "https://"
+    // True: scheme, host and port as a URL parser reads them, in any letter case
+    // ("https://h:8443/" connects to 8443). False: as the old request worker read them, which the
+    // window keeps (a lower-case scheme only; "https://" anywhere in the address means port 443).
+    bool exactAddress = false;
     Text method = "GET";
-    Text proxy;        // "host:port" for http; empty: direct
+    Text proxy;        // "[user:password@]host:port" for http; empty: direct
     Text extraHeaders; // lines ending in CR LF, first in the header block
     ByteSequence body; // sent with POST
     Text cookies;      // the text of a Cookie line; then no stored cookie is sent or taken
+    // Without `cookies`: a Netscape cookies.txt whose cookies libcurl's engine sends to each
+    // request of the exchange that fits their domain, path, scheme and expiry; the exchange then
+    // neither sends nor takes stored cookies. Empty: the process-wide store.
+    ByteSequence cookieJar;
     std::chrono::milliseconds timeout{60000};
     bool followRedirects = true;
     std::stop_token stop; // a stop request ends the call at once as cancelled

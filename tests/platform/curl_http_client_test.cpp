@@ -38,7 +38,8 @@ struct FetchArgs {
     std::string block;
     std::string body;
     std::string host = "127.0.0.1";
-    SessionSettings session = {"agent/1.0", "", nullptr, std::numeric_limits<std::size_t>::max()};
+    SessionSettings session = {
+        "agent/1.0", "", nullptr, std::numeric_limits<std::size_t>::max(), {}};
 };
 
 Fetched fetch(int port, FetchArgs args) {

@@ -150,5 +150,38 @@ TEST(RequestPlan, ReadsPortProxyAndRedirectChoiceFromTheRecord) {
     EXPECT_EQ(planHttpRequest(record).flags, 0x80204010u);
 }
 
+// The command line's requests read the address as a URL parser does: the old reading dropped the
+// port of an https address and knew only a lower-case scheme.
+TEST(RequestPlan, AnExactAddressKeepsItsSchemePortAndHostInAnyCase) {
+    struct Case {
+        std::string address;
+        bool https;
+        std::string host;
+        int port;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"https://x.y:8443/r?u=1", true, "x.y", 8443, "/r?u=1"},
+        {"https://x.y/r", true, "x.y", 443, "/r"},
+        {"HTTP://X.Y:81/Mirror/f?kw=%D6%D0", false, "x.y", 81, "/Mirror/f?kw=%D6%D0"},
+        {"http://[::1]:8080?a=b", false, "::1", 8080, "/?a=b"},
+        {"http://h", false, "h", 80, "/"},
+        {"http://", false, "", 80, "/"},
+    };
+    for (const Case& c : cases) {
+        WebRequest request;
+        request.address = c.address;
+        request.exactAddress = true;
+        const HttpRequestPlan plan = planHttpRequest(request);
+        EXPECT_EQ(plan.host, c.host) << c.address;
+        if (c.host.empty()) {
+            continue;
+        }
+        EXPECT_EQ(plan.https, c.https) << c.address;
+        EXPECT_EQ(plan.port, c.port) << c.address;
+        EXPECT_EQ(plan.path, c.path) << c.address;
+    }
+}
+
 } // namespace
 } // namespace tieba
