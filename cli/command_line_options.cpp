@@ -71,17 +71,18 @@ public:
         options.retries = *retries;
         if (!raw_.proxy.empty() && !isProxyAddress(raw_.proxy)) {
             return error(
-                "--proxy must be HOST or HOST:PORT with a port from 1 to 65535, "
-                "without scheme or path, not " +
+                "--proxy must be HOST or HOST:PORT with a port from 1 to 65535, optionally after "
+                "USER:PASSWORD@, without scheme or path, not " +
                     quoted(raw_.proxy),
-                "--proxy 须为 HOST 或 HOST:PORT（端口 1 到 65535），不带协议和路径，而不是" +
+                "--proxy 须为 HOST 或 HOST:PORT（端口 1 到 65535），可在前面加 USER:PASSWORD@，"
+                "不带协议和路径，而不是" +
                     quoted(raw_.proxy));
         }
         const std::string base = raw_.baseAddress.empty() ? defaults.baseAddress : raw_.baseAddress;
         if (!webAddressHost(base)) {
             return addressError("--base-address", base);
         }
-        options.baseAddress = withoutTrailingSlashes(base);
+        options.baseAddress = canonicalWebAddress(base);
         const auto source = searchSourceNamed(raw_.source);
         if (!source) {
             return oneOfError("--source", raw_.source, "web, client, auto");
@@ -90,7 +91,7 @@ public:
         if (!webAddressHost(raw_.clientAddress)) {
             return addressError("--client-address", raw_.clientAddress);
         }
-        options.clientAddress = withoutTrailingSlashes(raw_.clientAddress);
+        options.clientAddress = canonicalWebAddress(raw_.clientAddress);
         if (options.source == SearchSource::Client && options.bar.empty()) {
             return error("--source client searches one bar: name it with --bar",
                          "--source client 只能在一个贴吧内搜索：请用 --bar 指定贴吧");
@@ -124,6 +125,16 @@ private:
     }
 
     UsageError addressError(const std::string& option, std::string_view value) const {
+        if (holdsUserPart(value)) {
+            return error(
+                option +
+                    " takes no user name or password (the forum asks for none; "
+                    "cookies go in --cookie-file), not " +
+                    quoted(value),
+                option +
+                    " 不接受用户名或密码（论坛不需要；Cookie 请放在 --cookie-file 中），而不是" +
+                    quoted(value));
+        }
         return error(option + " must be an http:// or https:// address with a host, not " +
                          quoted(value),
                      option + " 须为带主机名的 http:// 或 https:// 地址，而不是" + quoted(value));

@@ -1,5 +1,6 @@
 #include "cli/cookie_file.h"
 
+#include "cli/system_error_text.h"
 #include "platform/ascii_case.h"
 
 #include <fcntl.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace tieba::cli {
@@ -44,22 +44,6 @@ bool hasControl(std::string_view text) {
     });
 }
 
-bool domainMatches(std::string_view domain, bool subdomains, std::string_view host) {
-    if (host.empty()) {
-        return true;
-    }
-    if (domain.starts_with('.')) {
-        domain.remove_prefix(1);
-        subdomains = true;
-    }
-    const std::string lower = platform::foldedAscii(domain);
-    if (host == lower) {
-        return true;
-    }
-    return subdomains && host.size() > lower.size() && host.ends_with(lower) &&
-           host[host.size() - lower.size() - 1] == '.';
-}
-
 std::vector<std::string_view> contentLines(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3); // a byte order mark from a Windows editor
@@ -76,10 +60,11 @@ std::vector<std::string_view> contentLines(std::string_view text) {
     return lines;
 }
 
-std::optional<std::string> netscapeHeader(const std::vector<std::string_view>& lines,
-                                          std::string_view host) {
-    std::string header;
+// Which cookies go where is libcurl's to decide; here only what would break the Cookie line.
+std::optional<std::string> netscapeText(const std::vector<std::string_view>& lines) {
+    std::string text;
     for (std::string_view line : lines) {
+        text.append(line).append("\n");
         if (line.starts_with(httpOnlyPrefix)) {
             line.remove_prefix(httpOnlyPrefix.size());
         } else if (line.starts_with('#')) {
@@ -93,14 +78,8 @@ std::optional<std::string> netscapeHeader(const std::vector<std::string_view>& l
             hasControl(fields[6])) {
             return std::nullopt;
         }
-        if (domainMatches(fields[0], fields[1] == "TRUE", host)) {
-            header.append(header.empty() ? "" : "; ")
-                .append(fields[5])
-                .append("=")
-                .append(fields[6]);
-        }
     }
-    return header;
+    return text;
 }
 
 std::optional<std::string> oneLineHeader(std::string_view line) {
@@ -125,86 +104,127 @@ std::optional<std::string> oneLineHeader(std::string_view line) {
     return header;
 }
 
-std::string errorText(int error) {
-    return std::strerror(error);
-}
-
-// errno of a failed read, or 0 with the whole file in `text`.
-int readAll(int fd, std::string& text) {
+// errno of a failed read, or 0 with the file in `text`, at most `limit` bytes and one more when
+// it holds more.
+int readUpTo(int fd, std::size_t limit, std::string& text) {
     char buffer[4096];
-    for (;;) {
+    while (text.size() <= limit) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got > 0) {
-            text.append(buffer, static_cast<std::size_t>(got));
+            text.append(buffer, std::min(static_cast<std::size_t>(got), limit + 1 - text.size()));
         } else if (got == 0) {
             return 0;
         } else if (errno != EINTR) {
             return errno;
         }
     }
+    return 0;
 }
+
+// Closes the descriptor on every way out.
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {}
+    ~OpenFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 } // namespace
 
-std::optional<std::string> cookieHeaderFromText(std::string_view text, std::string_view host) {
+std::optional<CookieFile> cookiesOfText(std::string_view text) {
     const auto lines = contentLines(text);
     const bool netscape = std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
         return line.starts_with('#') || line.find('\t') != std::string_view::npos;
     });
+    CookieFile file;
     if (netscape) {
-        return netscapeHeader(lines, host);
+        auto jar = netscapeText(lines);
+        if (!jar) {
+            return std::nullopt;
+        }
+        file.netscape = std::move(*jar);
+        return file;
     }
     if (lines.size() != 1) {
         return std::nullopt;
     }
-    return oneLineHeader(lines.front());
+    auto header = oneLineHeader(lines.front());
+    if (!header) {
+        return std::nullopt;
+    }
+    file.header = std::move(*header);
+    return file;
 }
 
-std::variant<CookieFile, UsageError> readCookieFile(const std::string& path, std::string_view host,
+std::variant<CookieFile, UsageError> readCookieFile(const std::string& path,
                                                     MessageLanguage language) {
     const std::string name = quotedArgument(language, path);
-    auto unreadable = [&](int error) {
-        return usageError(inLanguage(language, "cannot read the cookie file " + name + ": ",
-                                     "无法读取 Cookie 文件" + name + "：") +
-                          errorText(error));
+    const auto refused = [&](const std::string& english, const std::string& chinese) {
+        return usageError(language, inLanguage(language, "the cookie file " + name + " " + english,
+                                               "Cookie 文件" + name + chinese));
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const auto unreadable = [&](int error) {
+        return usageError(language,
+                          inLanguage(language, "cannot read the cookie file " + name + ": ",
+                                     "无法读取 Cookie 文件" + name + "：") +
+                              systemErrorText(language, error));
+    };
+    // Not blocking: opening a FIFO would otherwise wait for a writer that may never come.
+    const OpenFile file(path);
+    if (file.fd() < 0) {
         return unreadable(errno);
     }
     struct stat status {};
+    if (::fstat(file.fd(), &status) != 0) {
+        return unreadable(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return unreadable(EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return refused("is not a regular file (a pipe, a socket or a device)",
+                       "不是普通文件（而是管道、套接字或设备）");
+    }
+    const auto tooLarge = [&] {
+        return refused("is larger than 1 MiB: no browser's cookies take that much",
+                       "超过 1 MiB：浏览器的 Cookie 不会有这么多");
+    };
+    if (static_cast<std::size_t>(status.st_size) > cookieFileMaxBytes) {
+        return tooLarge();
+    }
     std::string text;
-    int failure = 0;
-    if (::fstat(fd, &status) != 0) {
-        failure = errno;
-    } else if (S_ISDIR(status.st_mode)) {
-        failure = EISDIR;
-    } else {
-        failure = readAll(fd, text);
+    if (const int error = readUpTo(file.fd(), cookieFileMaxBytes, text); error != 0) {
+        return unreadable(error);
     }
-    ::close(fd);
-    if (failure != 0) {
-        return unreadable(failure);
+    if (text.size() > cookieFileMaxBytes) {
+        return tooLarge(); // it grew while it was read
     }
-    auto header = cookieHeaderFromText(text, host);
-    if (!header) {
-        return usageError(inLanguage(
-            language,
-            "the cookie file " + name +
-                " is neither a Netscape cookies.txt nor one \"name=value; name=value\" line",
-            "Cookie 文件" + name +
-                "既不是 Netscape 格式的 cookies.txt，也不是一行“name=value; name=value”"));
+    std::optional<CookieFile> cookies = cookiesOfText(text);
+    if (!cookies) {
+        return refused("is neither a Netscape cookies.txt nor one \"name=value; name=value\" line",
+                       "既不是 Netscape 格式的 cookies.txt，也不是一行“name=value; name=value”");
     }
-    return CookieFile{std::move(*header), (status.st_mode & (S_IRGRP | S_IROTH)) != 0};
+    cookies->readableByOthers = (status.st_mode & (S_IRGRP | S_IROTH)) != 0;
+    return std::move(*cookies);
 }
 
 std::string cookieFileReadableWarning(const std::string& path, MessageLanguage language) {
     const std::string name = quotedArgument(language, path);
-    return std::string(programName) +
+    return messagePrefix(language) +
            inLanguage(language,
-                      ": warning: other users can read the cookie file " + name +
+                      "warning: other users can read the cookie file " + name +
                           "; chmod 600 keeps it yours",
-                      "：警告：其他用户可以读取 Cookie 文件" + name + "；chmod 600 可只留给自己");
+                      "警告：其他用户可以读取 Cookie 文件" + name + "；chmod 600 可只留给自己");
 }
 
 } // namespace tieba::cli

@@ -3,6 +3,7 @@
 #include "cli/message_language.h"
 #include "cli/usage_error.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,23 +13,30 @@
 // values are secrets, so no message ever quotes the file's contents, only its name.
 namespace tieba::cli {
 
+// A browser's cookies for a few sites take some kilobytes; anything past this is no cookie file.
+inline constexpr std::size_t cookieFileMaxBytes = std::size_t{1} << 20;
+
+// The cookies in one of the two forms a file may take; exactly one of the texts is set.
 struct CookieFile {
-    std::string header;            // "name=value; name=value"; empty when no cookie applies
+    // One line "name=value; name=value" (optionally after "Cookie:"): sent as it is to every host.
+    std::string header;
+    // A Netscape cookies.txt: seven tab-separated fields a line (domain, subdomains TRUE/FALSE,
+    // path, secure, expiry, name, value), '#' comments, "#HttpOnly_" before the domain of
+    // cookies browsers keep from scripts. libcurl's cookie engine reads it and gives each request
+    // the cookies whose domain, path and expiry fit, secure ones only over https. The lines as
+    // the file has them, without a byte order mark or CR.
+    std::string netscape;
     bool readableByOthers = false; // group or others may read the file: worth a warning
 };
 
-// The cookies for `host` (lower case; empty: every cookie) from either form a file may take:
-//  - a Netscape cookies.txt: seven tab-separated fields a line (domain, subdomains TRUE/FALSE,
-//    path, secure, expiry, name, value), '#' comments, "#HttpOnly_" before the domain of
-//    cookies browsers keep from scripts. A cookie goes to its domain, and to the domain's
-//    subdomains when its flag is TRUE or the domain starts with a dot.
-//  - one line "name=value; name=value", optionally after "Cookie:", sent whatever the host.
-// Nothing when the text is neither, or a line is malformed. Path, secure flag and expiry are
-// not looked at: the browser that wrote the file already chose what it keeps.
-std::optional<std::string> cookieHeaderFromText(std::string_view text, std::string_view host);
+// Which form `text` takes. Nothing when it is neither, or a line is malformed: a Netscape line
+// without seven fields, or a name or value that would end, split or add to the Cookie line.
+std::optional<CookieFile> cookiesOfText(std::string_view text);
 
-// Reads and parses the file; a missing, unreadable or malformed file is a usage error.
-std::variant<CookieFile, UsageError> readCookieFile(const std::string& path, std::string_view host,
+// Reads and checks the file. A usage error for anything but a regular file (a directory, a pipe,
+// a device: nothing is waited for), a file over cookieFileMaxBytes, an unreadable or malformed
+// one.
+std::variant<CookieFile, UsageError> readCookieFile(const std::string& path,
                                                     MessageLanguage language);
 
 // One line for stderr when CookieFile::readableByOthers.

@@ -1,5 +1,4 @@
 // tieba-search-cli: the forum's post search from the command line, every field of every hit.
-#include "cli/address_checks.h"
 #include "cli/command_line_options.h"
 #include "cli/cookie_file.h"
 #include "cli/exit_codes.h"
@@ -12,32 +11,8 @@
 #include <iostream>
 #include <variant>
 
-namespace {
-
-using namespace tieba::cli;
-
-// The cookies a host gets from --cookie-file, or the usage error the file makes.
-std::variant<std::string, UsageError> cookiesFor(const CommandLineOptions& options,
-                                                 const std::string& address,
-                                                 MessageLanguage language, bool& warned) {
-    if (options.cookieFile.empty()) {
-        return std::string();
-    }
-    auto read = readCookieFile(options.cookieFile, webAddressHost(address).value_or(""), language);
-    if (auto* error = std::get_if<UsageError>(&read)) {
-        return *error;
-    }
-    const CookieFile& file = std::get<CookieFile>(read);
-    if (file.readableByOthers && !warned) {
-        std::cerr << cookieFileReadableWarning(options.cookieFile, language) << '\n';
-        warned = true;
-    }
-    return file.header;
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
+    using namespace tieba::cli;
     std::ios::sync_with_stdio(false);
     const MessageLanguage language = messageLanguageFromEnvironment();
     const CommandLineDefaults defaults{"http://" TIEBA_FORUM_HOST, TIEBA_VERSION};
@@ -60,16 +35,19 @@ int main(int argc, char* argv[]) {
     run.connection.proxy = options.proxy;
     run.connection.timeout =
         std::chrono::milliseconds(static_cast<long long>(options.timeoutSeconds * 1000.0));
-    bool warned = false;
-    for (auto [address, cookies] :
-         {std::pair{&options.baseAddress, &run.connection.webCookies},
-          std::pair{&options.clientAddress, &run.connection.clientCookies}}) {
-        auto read = cookiesFor(options, *address, language, warned);
+    if (!options.cookieFile.empty()) {
+        auto read = readCookieFile(options.cookieFile, language);
         if (const auto* error = std::get_if<UsageError>(&read)) {
             std::cerr << error->message << '\n';
             return error->exitCode;
         }
-        *cookies = std::get<std::string>(read);
+        const CookieFile& cookies = std::get<CookieFile>(read);
+        if (cookies.readableByOthers) {
+            std::cerr << cookieFileReadableWarning(options.cookieFile, language) << '\n';
+        }
+        run.connection.webCookies = cookies.header;
+        run.connection.clientCookies = cookies.header;
+        run.connection.cookieJar = cookies.netscape;
     }
 
     const bool stdoutIsTerminal = isTerminal(STDOUT_FILENO);

@@ -109,8 +109,13 @@ TEST_F(CommandLine, CookieFileCookiesGoOnTheWire) {
     const auto sent = searches();
     ASSERT_EQ(sent.size(), 1u);
     const auto& lines = sent[0].headerLines;
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Cookie: BDUSS=secret-1; STOKEN=secret-2"),
-              lines.end());
+    const auto cookies = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("Cookie: ");
+    });
+    ASSERT_NE(cookies, lines.end());
+    EXPECT_NE(cookies->find("BDUSS=secret-1"), std::string::npos) << *cookies;
+    EXPECT_NE(cookies->find("STOKEN=secret-2"), std::string::npos) << *cookies;
+    EXPECT_EQ(cookies->find("NOT=mine"), std::string::npos) << *cookies;
 
     // Readable by others: one line of warning that names the file, never its contents.
     ::chmod(path.c_str(), 0644);

@@ -70,8 +70,12 @@ TEST(CommandLineOptions, ValidCommandLinesGiveTheirOptions) {
          }},
         {{"--base-address", "http://127.0.0.1:8080/", "t"},
          [](CommandLineOptions& o) { o.baseAddress = "http://127.0.0.1:8080"; }},
-        {{"--base-address", "HTTPS://Forum.example/mirror", "t"},
-         [](CommandLineOptions& o) { o.baseAddress = "HTTPS://Forum.example/mirror"; }},
+        // Scheme and host in any case: "HTTP://" used to pass this check and then fail.
+        {{"--base-address", "HTTPS://Forum.EXAMPLE:8443/Mirror/", "t"},
+         [](CommandLineOptions& o) { o.baseAddress = "https://forum.example:8443/Mirror"; }},
+        // The proxy's own user name and password go to libcurl with it.
+        {{"--proxy", "me:p%40ss@127.0.0.1:3128", "t"},
+         [](CommandLineOptions& o) { o.proxy = "me:p%40ss@127.0.0.1:3128"; }},
         {{"--source", "client", "-b", "吧", "--client-address", "http://c.example//", "t"},
          [](CommandLineOptions& o) {
              o.source = SearchSource::Client;
@@ -187,7 +191,7 @@ const UsageCase usageCases[] = {
     {{"--base-address", "ftp://forum.example", "t"}, "--base-address must be", "须为"},
     {{"--base-address", "http://", "t"}, "--base-address must be", "须为"},
     {{"--base-address", "http://a b", "t"}, "--base-address must be", "须为"},
-    {{"--base-address", "http://u@h", "t"}, "--base-address must be", "须为"},
+    {{"--base-address", "http://u@h", "t"}, "takes no user name", "不接受用户名"},
     {{"--base-address", "http://h?x=1", "t"}, "--base-address must be", "须为"},
     {{"--client-address", "tiebac.baidu.com", "t"}, "--client-address must be", "须为"},
     {{"--source", "client", "t"}, "--source client searches one bar", "--source client 只能"},
@@ -198,6 +202,16 @@ const UsageCase usageCases[] = {
     {{"t", "-p"}, "\"--page\" needs a value", "“--page”缺少取值"},
     {{"-b"}, "\"--bar\" needs a value", "缺少取值"},
     {{"-p", "\x1b[31mx", "t"}, "not \"x\"", "而不是“x”"},
+    // A password never reaches a message.
+    {{"--proxy", "http://me:secret@p:80", "t"}, "not \"http://me:***@p:80\"", "me:***@p:80"},
+    {{"--proxy", "me:secret@p:80/x", "t"}, "--proxy must be", "“me:***@p:80/x”"},
+    {{"--base-address", "http://me:secret@h/", "t"},
+     "--base-address takes no user name or password",
+     "--base-address 不接受用户名或密码"},
+    {{"--client-address", "HTTPS://me:se@cret@h", "t"},
+     "\"HTTPS://me:***@h\"",
+     "不接受用户名或密码"},
+    {{"--base-address=http://me:secret@h", "--bogus", "t"}, "unknown option", "未知选项"},
 };
 
 TEST(CommandLineOptions, EachMistakeIsOneLineWithAPointerToHelpInTheUsersLanguage) {
@@ -210,8 +224,12 @@ TEST(CommandLineOptions, EachMistakeIsOneLineWithAPointerToHelpInTheUsersLanguag
             EXPECT_EQ(error.exitCode, 2) << name;
             EXPECT_EQ(error.message.find('\n'), std::string::npos) << error.message;
             EXPECT_EQ(error.message.find('\x1b'), std::string::npos) << error.message;
-            EXPECT_TRUE(error.message.starts_with("tieba-search-cli: ")) << error.message;
             const bool zh = language == MessageLanguage::Chinese;
+            // One colon style a language: full-width in Chinese throughout.
+            EXPECT_TRUE(error.message.starts_with(zh ? "tieba-search-cli：" : "tieba-search-cli: "))
+                << error.message;
+            EXPECT_EQ(error.message.find(zh ? ": " : "："), std::string::npos) << error.message;
+            EXPECT_EQ(error.message.find("secret"), std::string::npos) << error.message;
             EXPECT_NE(error.message.find(zh ? c.chinese : c.english), std::string::npos)
                 << error.message;
             EXPECT_TRUE(error.message.ends_with(zh ? "（参见 --help）" : " (see --help)"))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,36 +23,36 @@ const char* const netscapeFile = "# Netscape HTTP Cookie File\n"
                                  "wenku.baidu.com\tFALSE\t/\tFALSE\t0\tWENKU\tno\n"
                                  "# .baidu.com\tTRUE\t/\tFALSE\t0\tCOMMENTED\tno\n";
 
-TEST(CookieFile, EachFormGivesTheCookiesForTheHost) {
+// Which cookie goes to which host, path and scheme is libcurl's to decide (see the program's
+// tests); the file's own reading only tells the forms apart and keeps what would break a header.
+TEST(CookieFile, EachFormIsRecognised) {
     struct Case {
         const char* name;
         const char* text;
-        const char* host;
         const char* header;
+        const char* netscape;
     };
     const Case cases[] = {
-        {"netscape, forum host", netscapeFile, "tieba.baidu.com",
-         "BAIDUID=A1B2:FG=1; BDUSS=secret-bduss; STOKEN=s1"},
-        {"netscape, parent domain", netscapeFile, "baidu.com",
-         "BAIDUID=A1B2:FG=1; BDUSS=secret-bduss"},
-        {"netscape, unrelated host", netscapeFile, "127.0.0.1", ""},
-        {"netscape, subdomains flag", "example.org\tTRUE\t/\tFALSE\t0\ta\t1\n", "x.example.org",
-         "a=1"},
-        {"netscape, host only", "example.org\tFALSE\t/\tFALSE\t0\ta\t1\n", "x.example.org", ""},
-        {"netscape, domain case", "Example.ORG\tFALSE\t/\tFALSE\t0\ta\t1\n", "example.org", "a=1"},
-        {"netscape, empty value", "h\tFALSE\t/\tFALSE\t0\ta\t\n", "h", "a="},
-        {"netscape, every host", netscapeFile, "",
-         "BAIDUID=A1B2:FG=1; BDUSS=secret-bduss; STOKEN=s1; ELSEWHERE=no; EVIL=no; WENKU=no"},
-        {"netscape, comments only", "# Netscape HTTP Cookie File\n", "h", ""},
-        {"one line", "BAIDUID=a; BDUSS=b\n", "h", "BAIDUID=a; BDUSS=b"},
-        {"one line, tidied", "\xEF\xBB\xBF  a=1;b=2 ;; c=3=4 \r\n\n", "h", "a=1; b=2; c=3=4"},
-        {"one line, copied header", "Cookie: a=1; b=2", "h", "a=1; b=2"},
+        {"netscape",
+         "\xEF\xBB\xBF# Netscape HTTP Cookie File\r\n\r\nh\tFALSE\t/\tTRUE\t0\ta\t1\r\n", "",
+         "# Netscape HTTP Cookie File\nh\tFALSE\t/\tTRUE\t0\ta\t1\n"},
+        {"netscape, http-only and empty value", "#HttpOnly_h\tFALSE\t/\tFALSE\t0\ta\t\n", "",
+         "#HttpOnly_h\tFALSE\t/\tFALSE\t0\ta\t\n"},
+        {"netscape, comments only", "# Netscape HTTP Cookie File\n", "",
+         "# Netscape HTTP Cookie File\n"},
+        {"one line", "BAIDUID=a; BDUSS=b\n", "BAIDUID=a; BDUSS=b", ""},
+        {"one line, tidied", "\xEF\xBB\xBF  a=1;b=2 ;; c=3=4 \r\n\n", "a=1; b=2; c=3=4", ""},
+        {"one line, copied header", "Cookie: a=1; b=2", "a=1; b=2", ""},
     };
     for (const Case& c : cases) {
-        const auto header = cookieHeaderFromText(c.text, c.host);
-        ASSERT_TRUE(header.has_value()) << c.name;
-        EXPECT_EQ(*header, c.header) << c.name;
+        const auto cookies = cookiesOfText(c.text);
+        ASSERT_TRUE(cookies.has_value()) << c.name;
+        EXPECT_EQ(cookies->header, c.header) << c.name;
+        EXPECT_EQ(cookies->netscape, c.netscape) << c.name;
     }
+    const auto file = cookiesOfText(netscapeFile);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_NE(file->netscape.find("#HttpOnly_.baidu.com\tTRUE"), std::string::npos);
 }
 
 TEST(CookieFile, TextInNeitherFormIsRefused) {
@@ -67,7 +68,7 @@ TEST(CookieFile, TextInNeitherFormIsRefused) {
         "a=1\x0b; b=2",
     };
     for (const char* text : texts) {
-        EXPECT_FALSE(cookieHeaderFromText(text, "h").has_value()) << text;
+        EXPECT_FALSE(cookiesOfText(text).has_value()) << text;
     }
 }
 
@@ -107,10 +108,9 @@ TEST_F(CookieFileOnDisk, ReadsTheFileAndTellsWhetherOthersCanReadIt) {
     };
     for (const Case& c : cases) {
         const std::string path = write("cookies.txt", netscapeFile, c.permissions);
-        const auto read = readCookieFile(path, "tieba.baidu.com", MessageLanguage::English);
+        const auto read = readCookieFile(path, MessageLanguage::English);
         ASSERT_TRUE(std::holds_alternative<CookieFile>(read));
-        EXPECT_EQ(std::get<CookieFile>(read).header,
-                  "BAIDUID=A1B2:FG=1; BDUSS=secret-bduss; STOKEN=s1");
+        EXPECT_EQ(std::get<CookieFile>(read).netscape, cookiesOfText(netscapeFile)->netscape);
         EXPECT_EQ(std::get<CookieFile>(read).readableByOthers, c.readableByOthers)
             << static_cast<int>(c.permissions);
         std::filesystem::remove(path);
@@ -123,24 +123,42 @@ TEST_F(CookieFileOnDisk, ReadsTheFileAndTellsWhetherOthersCanReadIt) {
               std::string::npos);
 }
 
-TEST_F(CookieFileOnDisk, MissingUnreadableOrMalformedFilesAreUsageErrorsThatKeepTheSecrets) {
+// Nothing but a regular file of at most 1 MiB is read: /dev/zero grew without end, a 1 GB file
+// was read whole and a FIFO waited for a writer for ever.
+TEST_F(CookieFileOnDisk, WhatIsNoReadableCookieFileIsAUsageErrorThatKeepsTheSecrets) {
     const std::string malformed =
         write("bad.txt", "h\tFALSE\t/\tFALSE\t0\tSECRETNAME\tsecret-value; x\n", perms::owner_read);
-    const std::string directory = directory_.string();
+    const std::string fifo = (directory_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string comment = "# secret\n";
+    std::string large;
+    while (large.size() <= cookieFileMaxBytes) {
+        large += comment;
+    }
+    const std::string tooLarge = write("large.txt", large, perms::owner_read);
+    const std::string atTheLimit =
+        write("limit.txt",
+              large.substr(large.size() - cookieFileMaxBytes / comment.size() * comment.size()),
+              perms::owner_read);
+    EXPECT_TRUE(
+        std::holds_alternative<CookieFile>(readCookieFile(atTheLimit, MessageLanguage::English)));
     struct Case {
         std::string path;
         const char* english;
         const char* chinese;
     };
     const Case cases[] = {
-        {(directory_ / "missing.txt").string(), "cannot read the cookie file",
-         "无法读取 Cookie 文件"},
-        {directory, "cannot read the cookie file", "无法读取 Cookie 文件"},
+        {(directory_ / "missing.txt").string(), "cannot read the cookie file \"",
+         "没有这个文件或目录"},
+        {directory_.string(), "it is a directory", "这是一个目录"},
         {malformed, "is neither a Netscape cookies.txt nor one", "既不是 Netscape 格式"},
+        {fifo, "is not a regular file", "不是普通文件"},
+        {"/dev/zero", "is not a regular file", "不是普通文件"},
+        {tooLarge, "is larger than 1 MiB", "超过 1 MiB"},
     };
     for (const Case& c : cases) {
         for (const auto language : {MessageLanguage::English, MessageLanguage::Chinese}) {
-            const auto read = readCookieFile(c.path, "h", language);
+            const auto read = readCookieFile(c.path, language);
             ASSERT_TRUE(std::holds_alternative<UsageError>(read)) << c.path;
             const UsageError& error = std::get<UsageError>(read);
             EXPECT_EQ(error.exitCode, 2);
