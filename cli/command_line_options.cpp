@@ -1,9 +1,12 @@
 #include "cli/command_line_options.h"
 
 #include "cli/address_checks.h"
+#include "cli/argument_charset.h"
 #include "cli/help_text.h"
 #include "cli/option_table.h"
 #include "cli/option_values.h"
+
+#include <limits>
 
 namespace tieba::cli {
 namespace {
@@ -18,7 +21,6 @@ public:
 
     ParsedCommandLine checked(const CommandLineDefaults& defaults) {
         CommandLineOptions options;
-        options.bar = raw_.bar;
         options.allPages = raw_.all;
         options.threadsOnly = raw_.threadsOnly;
         options.quiet = raw_.quiet;
@@ -37,6 +39,28 @@ public:
         options.pageCount = *pages;
         if (raw_.all && raw_.pagesOption->count() > 0) {
             return error("--all and --pages do not go together", "--all 与 --pages 不能同时使用");
+        }
+        const auto maxPages = wholeNumber(raw_.maxPages);
+        if (!maxPages || *maxPages < 1) {
+            return wholeNumberError("--max-pages", raw_.maxPages, 1);
+        }
+        options.maxPages = *maxPages;
+        if (!raw_.all && options.pageCount > options.maxPages) {
+            const std::string count = std::to_string(options.pageCount);
+            const std::string most = std::to_string(options.maxPages);
+            return error("--pages " + count + " is more than --max-pages " + most +
+                             " allows; raise --max-pages to ask for that many",
+                         "--pages " + count + " 超过了 --max-pages " + most +
+                             " 的上限；要取这么多页，请调高 --max-pages");
+        }
+        // Page numbers are whole numbers of the system's int: the last page asked for must be one.
+        if (!raw_.all &&
+            options.firstPage > std::numeric_limits<int>::max() - options.pageCount + 1) {
+            return error("--page " + raw_.page + " with --pages " + raw_.pages +
+                             " goes past page " + std::to_string(std::numeric_limits<int>::max()) +
+                             ", the last page number there can be",
+                         "--page " + raw_.page + " 加上 --pages " + raw_.pages + " 超出了第 " +
+                             std::to_string(std::numeric_limits<int>::max()) + " 页，即页码的上限");
         }
         const auto sort = sortOrderNamed(raw_.sort);
         if (!sort) {
@@ -92,7 +116,7 @@ public:
             return addressError("--client-address", raw_.clientAddress);
         }
         options.clientAddress = canonicalWebAddress(raw_.clientAddress);
-        if (options.source == SearchSource::Client && options.bar.empty()) {
+        if (options.source == SearchSource::Client && raw_.bar.empty()) {
             return error("--source client searches one bar: name it with --bar",
                          "--source client 只能在一个贴吧内搜索：请用 --bar 指定贴吧");
         }
@@ -100,7 +124,16 @@ public:
             return error("TARGET, the text to search for, is missing",
                          "缺少 TARGET，即要搜索的内容");
         }
-        options.target = raw_.target;
+        const auto target = argumentInUtf8(raw_.target, defaults.argumentCharset);
+        if (!target) {
+            return charsetError("TARGET", defaults.argumentCharset);
+        }
+        options.target = *target;
+        const auto bar = argumentInUtf8(raw_.bar, defaults.argumentCharset);
+        if (!bar) {
+            return charsetError("--bar", defaults.argumentCharset);
+        }
+        options.bar = *bar;
         return options;
     }
 
@@ -122,6 +155,16 @@ private:
                           const std::string& names) const {
         return error(option + " must be one of " + names + ", not " + quoted(value),
                      option + " 只能是 " + names + " 之一，而不是" + quoted(value));
+    }
+
+    // The bytes themselves are not shown: they would garble the very terminal that sent them.
+    UsageError charsetError(const std::string& what, const std::string& charset) const {
+        return error(what + " holds bytes that are not " + charset +
+                         " text, the character set of the locale (LC_ALL, LC_CTYPE, LANG); set "
+                         "the locale to the terminal's encoding",
+                     what + " 含有不属于 " + charset +
+                         " 的字节，而这是区域设置（LC_ALL、LC_"
+                         "CTYPE、LANG）的字符集；请把区域设置改为终端所用的编码");
     }
 
     UsageError addressError(const std::string& option, std::string_view value) const {

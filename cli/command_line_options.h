@@ -16,12 +16,17 @@ namespace tieba::cli {
 
 inline constexpr const char* defaultClientAddress = "http://tiebac.baidu.com";
 
+// Pages one run asks for at most unless --max-pages says otherwise: an answer that always says
+// "more" must not keep a run going for ever.
+inline constexpr int defaultMaxPages = 1000;
+
 struct CommandLineOptions {
     std::string target;
     std::string bar; // empty: every bar
     int firstPage = 1;
     int pageCount = 1;
     bool allPages = false; // from firstPage to the last result page; pageCount is then unused
+    int maxPages = defaultMaxPages; // no run asks for more pages than this
     forum::SortOrder sort = forum::SortOrder::Newest;
     bool threadsOnly = false;
     std::optional<OutputFormat> format; // unset: table on a terminal, else jsonl
@@ -38,10 +43,12 @@ struct CommandLineOptions {
     bool operator==(const CommandLineOptions&) const = default;
 };
 
-// What the build decides.
+// What the build and the environment decide.
 struct CommandLineDefaults {
     std::string baseAddress; // "http://" + the forum host the build targets
     std::string version;     // shown by --version after the program's name
+    std::string
+        argumentCharset; // the locale's, in which TARGET and --bar come (cli/argument_charset.h)
 };
 
 // --help or --version: print `text` on stdout and exit with `exitCode`.
@@ -52,7 +59,9 @@ struct ExitNow {
 
 using ParsedCommandLine = std::variant<CommandLineOptions, ExitNow, UsageError>;
 
-// `arguments` without the program's name. Usage errors are worded in `language`.
+// `arguments` without the program's name. TARGET and --bar are turned from
+// defaults.argumentCharset into UTF-8; bytes that are not text in it are a usage error. Usage
+// errors are worded in `language`.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
                                    const CommandLineDefaults& defaults, MessageLanguage language);
 

@@ -1,4 +1,5 @@
 // tieba-search-cli: the forum's post search from the command line, every field of every hit.
+#include "cli/argument_charset.h"
 #include "cli/command_line_options.h"
 #include "cli/cookie_file.h"
 #include "cli/exit_codes.h"
@@ -15,7 +16,8 @@ int main(int argc, char* argv[]) {
     using namespace tieba::cli;
     std::ios::sync_with_stdio(false);
     const MessageLanguage language = messageLanguageFromEnvironment();
-    const CommandLineDefaults defaults{"http://" TIEBA_FORUM_HOST, TIEBA_VERSION};
+    const CommandLineDefaults defaults{"http://" TIEBA_FORUM_HOST, TIEBA_VERSION,
+                                       argumentCharsetFromEnvironment()};
     const ParsedCommandLine parsed = parseCommandLine(argc, argv, defaults, language);
     if (const auto* now = std::get_if<ExitNow>(&parsed)) {
         std::cout << now->text;

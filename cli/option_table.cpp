@@ -26,6 +26,13 @@ void addOptions(CLI::App& app, RawOptions& raw, const CommandLineDefaults& defau
                           ->type_name("N");
     app.add_flag("--all", raw.all,
                  described("from --page to the last result page", "从 --page 一直取到最后一页"));
+    const std::string maxPages = std::to_string(defaultMaxPages);
+    app.add_option("--max-pages", raw.maxPages,
+                   described("at most N pages in one run, whatever --pages or --all say "
+                             "(default " +
+                                 maxPages + ")",
+                             "一次最多取几页，不论 --pages 或 --all（默认 " + maxPages + "）"))
+        ->type_name("N");
     app.add_option("--sort", raw.sort,
                    described("order of the results (default newest)",
                              "结果排序：最新、最早或相关度（默认 newest）"))

@@ -14,6 +14,7 @@ struct RawOptions {
     std::string bar;
     std::string page = "1";
     std::string pages = "1";
+    std::string maxPages = std::to_string(defaultMaxPages);
     std::string sort = "newest";
     std::string format;
     std::string timeout = "60";
@@ -30,6 +31,7 @@ struct RawOptions {
     bool help = false;
     bool version = false;
     const CLI::Option* pagesOption = nullptr;
+    const CLI::Option* maxPagesOption = nullptr;
     const CLI::Option* formatOption = nullptr;
 };
 

@@ -9,7 +9,7 @@
 namespace tieba::cli {
 namespace {
 
-const CommandLineDefaults defaults{"http://forum.example", "1.2.3"};
+const CommandLineDefaults defaults{"http://forum.example", "1.2.3", "UTF-8"};
 
 ParsedCommandLine parse(const std::vector<std::string>& arguments,
                         MessageLanguage language = MessageLanguage::English) {
@@ -84,6 +84,16 @@ TEST(CommandLineOptions, ValidCommandLinesGiveTheirOptions) {
          }},
         {{"--source", "web", "t"}, [](CommandLineOptions& o) { o.source = SearchSource::Web; }},
         {{"--", "-t"}, [](CommandLineOptions& o) { o.target = "-t"; }},
+        {{"-p", "2147483646", "-n", "2", "t"},
+         [](CommandLineOptions& o) {
+             o.firstPage = 2147483646;
+             o.pageCount = 2;
+         }},
+        {{"-n", "1500", "--max-pages", "1500", "t"},
+         [](CommandLineOptions& o) {
+             o.pageCount = 1500;
+             o.maxPages = 1500;
+         }},
         {{"two words"}, [](CommandLineOptions& o) { o.target = "two words"; }},
     };
     for (const Case& c : cases) {
@@ -94,6 +104,20 @@ TEST(CommandLineOptions, ValidCommandLinesGiveTheirOptions) {
             << c.arguments.front() << ": " << std::get<UsageError>(parsed).message;
         EXPECT_TRUE(std::get<CommandLineOptions>(parsed) == expected) << c.arguments.front();
     }
+}
+
+// In a GBK locale TARGET and --bar come as GBK and leave as UTF-8.
+TEST(CommandLineOptions, TextsComeInTheLocalesCharset) {
+    CommandLineDefaults gbk = defaults;
+    gbk.argumentCharset = "GBK";
+    const ParsedCommandLine parsed = parseCommandLine(
+        {"-b", "\xB1\xE0\xB3\xCC", "\xC4\xDA\xB4\xE6"}, gbk, MessageLanguage::English);
+    ASSERT_TRUE(std::holds_alternative<CommandLineOptions>(parsed));
+    EXPECT_EQ(std::get<CommandLineOptions>(parsed).bar, "编程");
+    EXPECT_EQ(std::get<CommandLineOptions>(parsed).target, "内存");
+    const ParsedCommandLine bad = parseCommandLine({"\xC4\x7F"}, gbk, MessageLanguage::English);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(bad));
+    EXPECT_NE(std::get<UsageError>(bad).message.find("not GBK text"), std::string::npos);
 }
 
 TEST(CommandLineOptions, HelpAndVersionExitAtOnceWithZero) {
@@ -168,6 +192,15 @@ const UsageCase usageCases[] = {
     {{"-p", "99999999999", "t"}, "--page must be a whole number", "--page 须为"},
     {{"-n", "0", "t"}, "--pages must be a whole number from 1 up", "--pages 须为不小于 1 的整数"},
     {{"-n", "2", "--all", "t"}, "--all and --pages do not go together", "不能同时使用"},
+    // The last page asked for went past the largest int and came out negative.
+    {{"--page", "2147483646", "-n", "5", "t"},
+     "--page 2147483646 with --pages 5 goes past page 2147483647",
+     "超出了第 2147483647 页"},
+    {{"--max-pages", "0", "t"}, "--max-pages must be a whole number from 1 up", "--max-pages 须为"},
+    {{"-n", "1001", "t"}, "--pages 1001 is more than --max-pages 1000 allows", "调高 --max-pages"},
+    // Bytes that are not UTF-8 in a UTF-8 locale: GBK typed on another terminal.
+    {{"\xB1\xE0\xB3\xCC"}, "TARGET holds bytes that are not UTF-8 text", "TARGET 含有不属于 UTF-8"},
+    {{"-b", "\xFF", "t"}, "--bar holds bytes that are not UTF-8 text", "--bar 含有不属于"},
     {{"-f", "xml", "t"},
      "--format must be one of table, jsonl, json, csv, tsv, not \"xml\"",
      "--format 只能是"},

@@ -1,5 +1,6 @@
-// tieba-search-cli's addresses, proxy and cookie file against servers on 127.0.0.1: where it
-// connects, what it sends, and that no password or cookie reaches a message.
+// What a user gives tieba-search-cli (arguments in the locale's charset, page numbers, addresses,
+// a proxy, a cookie file), against servers on 127.0.0.1: where it connects, what it sends, what
+// it refuses before any request, and that no password reaches a message.
 #include "tests/fake_forum/rich_result_page_builder.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/run_command.h"
@@ -29,9 +30,9 @@ Reply resultPage(const RecordedRequest&) {
     return testing::textReply(fakeforum::buildRichResultPage(shape));
 }
 
-CommandRun runProgram(std::vector<std::string> arguments) {
+CommandRun runProgram(std::vector<std::string> arguments, const std::string& locale = "C.UTF-8") {
     arguments.insert(arguments.begin(), {TIEBA_CLI_PROGRAM, "--delay", "0", "--retries", "0"});
-    return testing::runCommand(arguments, {"LANG=C.UTF-8", "LC_ALL="});
+    return testing::runCommand(arguments, {"LANG=" + locale, "LC_ALL=", "LC_CTYPE="});
 }
 
 // A name that is not the machine itself, reached through the test's server as an HTTP proxy:
@@ -44,6 +45,69 @@ std::string writtenFile(const std::string& name, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
     ::chmod(path.c_str(), 0600);
     return path;
+}
+
+// Typed on a GBK or GB18030 terminal, TARGET and the bar were read as UTF-8 and searched as "??".
+TEST(Arguments, ComeInTheLocalesCharset) {
+    LoopbackHttpServer server(resultPage);
+    struct Case {
+        const char* locale;
+        std::vector<std::string> arguments;
+        std::string query; // in the request's address
+        std::string body;
+        int exitStatus;
+    };
+    const Case cases[] = {
+        // The web search sends the window's GBK bytes, and the bar again as UTF-8.
+        {"zh_CN.GBK",
+         {"--source", "web", "-b", "\xB1\xE0\xB3\xCC", "\xC4\xDA\xB4\xE6"},
+         "kw=%B1%E0%B3%CC&qw=%C4%DA%B4%E6",
+         "word=%E7%BC%96%E7%A8%8B",
+         0},
+        {"zh_CN.UTF-8",
+         {"--source", "web", "-b", "编程", "x"},
+         "kw=%B1%E0%B3%CC",
+         "word=%E7%BC%96%E7%A8%8B",
+         0},
+        // The client interface sends UTF-8, so a character GBK lacks shows whole (U+20000);
+        // this server's answer is no JSON.
+        {"zh_CN.GB18030",
+         {"--source", "client", "-b", "\xB1\xE0\x95\x32\x82\x36", "x"},
+         "/c/s/searchpost",
+         "kw=%E7%BC%96%F0%A0%80%80",
+         5},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"--base-address", server.url(""), "--client-address",
+                                           server.url("")};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const std::size_t before = server.requests().size();
+        const CommandRun result = runProgram(arguments, c.locale);
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.locale << ": " << result.err;
+        ASSERT_EQ(server.requests().size(), before + 1) << c.locale;
+        const RecordedRequest sent = server.requests().back();
+        EXPECT_NE(sent.target().find(c.query), std::string::npos) << sent.target();
+        EXPECT_NE(sent.body().find(c.body), std::string::npos) << sent.body();
+    }
+    // Bytes that are no text in the locale's charset: exit 2 before any request.
+    const std::size_t before = server.requests().size();
+    for (const auto& [locale, target] :
+         {std::pair<std::string, std::string>{"C.UTF-8", "\xC4\xDA"}, {"zh_CN.GBK", "\xC4\x7F"}}) {
+        const CommandRun result = runProgram({"--base-address", server.url(""), target}, locale);
+        EXPECT_EQ(result.exitStatus, 2) << locale << ": " << result.err;
+        EXPECT_NE(result.err.find("TARGET"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(server.requests().size(), before);
+}
+
+// The last page asked for went past the largest int: page -2147483648 was asked and written.
+TEST(Arguments, PageNumbersThatWouldOverflowAreRefused) {
+    LoopbackHttpServer server(resultPage);
+    const CommandRun result =
+        runProgram({"--base-address", server.url(""), "--page", "2147483646", "-n", "5", "x"});
+    EXPECT_EQ(result.exitStatus, 2) << result.err;
+    EXPECT_NE(result.err.find("goes past page 2147483647"), std::string::npos) << result.err;
+    EXPECT_TRUE(server.requests().empty());
 }
 
 // Which cookie goes where is libcurl's engine's choice now; the hand-written reader sent secure
