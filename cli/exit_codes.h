@@ -9,5 +9,7 @@ inline constexpr int Usage = 2;            // bad options, arguments or cookie f
 inline constexpr int Refused = 3;          // the forum refused or asked for verification
 inline constexpr int NoAnswer = 4;         // time-out or failed connection after every retry
 inline constexpr int UnrecognisedPage = 5; // an answer we could not read as a result page
+inline constexpr int OutputFailed = 6;     // a write to the output failed: a full disk, a closed
+                                           // output, a reader gone with SIGPIPE ignored
 
 } // namespace tieba::cli::exit_code

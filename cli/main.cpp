@@ -1,9 +1,13 @@
 // tieba-search-cli: the forum's post search from the command line, every field of every hit.
 #include "cli/argument_charset.h"
+#include "cli/checked_output.h"
 #include "cli/command_line_options.h"
 #include "cli/cookie_file.h"
 #include "cli/exit_codes.h"
+#include "cli/line_end_on_interrupt.h"
+#include "cli/run_messages.h"
 #include "cli/search_run.h"
+#include "cli/standard_descriptors.h"
 #include "cli/terminal.h"
 
 #include <unistd.h>
@@ -14,13 +18,19 @@
 
 int main(int argc, char* argv[]) {
     using namespace tieba::cli;
+    holdStandardDescriptors(); // before anything is opened
     std::ios::sync_with_stdio(false);
     const MessageLanguage language = messageLanguageFromEnvironment();
     const CommandLineDefaults defaults{"http://" TIEBA_FORUM_HOST, TIEBA_VERSION,
                                        argumentCharsetFromEnvironment()};
     const ParsedCommandLine parsed = parseCommandLine(argc, argv, defaults, language);
+    CheckedOutput output(STDOUT_FILENO);
     if (const auto* now = std::get_if<ExitNow>(&parsed)) {
-        std::cout << now->text;
+        output.stream() << now->text;
+        if (!output.flush()) {
+            std::cerr << outputFailureMessage(language, *output.failure()) << '\n';
+            return exit_code::OutputFailed;
+        }
         return now->exitCode;
     }
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
@@ -55,7 +65,19 @@ int main(int argc, char* argv[]) {
     const bool stdoutIsTerminal = isTerminal(STDOUT_FILENO);
     run.format = formatOrDefault(options.format, stdoutIsTerminal);
     run.terminalWidth = stdoutIsTerminal ? terminalWidth(STDOUT_FILENO) : 80;
+    const bool stderrIsTerminal = isTerminal(STDERR_FILENO);
     run.progressLine =
-        isTerminal(STDERR_FILENO) && !options.quiet && (options.allPages || options.pageCount > 1);
-    return runSearch(run, std::cout, std::cerr);
+        stderrIsTerminal && !options.quiet && (options.allPages || options.pageCount > 1);
+    const LineEndOnInterrupt lineEnd(run.progressLine);
+    const int exitCode = runSearch(run, output.stream(), std::cerr);
+    if (!output.flush()) {
+        std::cerr << outputFailureMessage(language, *output.failure()) << '\n';
+        return exit_code::OutputFailed;
+    }
+    // A table without rows would leave a person wondering; a script has the exit code.
+    if (exitCode == exit_code::NoPosts && !options.quiet &&
+        (stdoutIsTerminal || stderrIsTerminal)) {
+        std::cerr << noPostsFoundMessage(language) << '\n';
+    }
+    return exitCode;
 }
