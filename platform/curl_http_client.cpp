@@ -114,4 +114,12 @@ const std::string& HttpRequest::error() const {
     return sent_ ? transfer_->error() : kNothing;
 }
 
+TransferFailure HttpRequest::failure() const {
+    return sent_ ? transfer_->failure() : TransferFailure::None;
+}
+
+bool HttpRequest::bodyCut() const {
+    return sent_ && transfer_->bodyCut();
+}
+
 } // namespace tieba::platform

@@ -2,6 +2,7 @@
 
 #include "platform/curl_transfer_cancel.h"
 #include "platform/request_flags.h"
+#include "platform/transfer_failure.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -110,6 +111,10 @@ public:
     const std::string& finalAddress() const;
     // libcurl's words when no response came; empty otherwise.
     const std::string& error() const;
+    // What kind of failure those words tell of; None when a response came.
+    TransferFailure failure() const;
+    // The body stopped at the session's body limit with more of it coming.
+    bool bodyCut() const;
 
 private:
     std::unique_ptr<CurlTransfer> transfer_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 namespace tieba::platform {
@@ -31,6 +32,37 @@ bool isReservedInvalidName(std::string_view address) {
         host.remove_suffix(1);
     }
     return host == "invalid" || host.ends_with(".invalid");
+}
+
+TransferFailure failureOf(CURLcode result, long systemError) {
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return TransferFailure::HostNotFound;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return TransferFailure::ProxyNotFound;
+    case CURLE_COULDNT_CONNECT:
+        return systemError == ECONNREFUSED ? TransferFailure::ConnectionRefused
+                                           : TransferFailure::CouldNotConnect;
+    case CURLE_OPERATION_TIMEDOUT:
+        return TransferFailure::TimedOut;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+        return TransferFailure::Tls;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return TransferFailure::ConnectionLost;
+    default:
+        return TransferFailure::Other;
+    }
 }
 
 } // namespace
@@ -122,12 +154,14 @@ bool CurlTransfer::takeBody(std::string_view data) {
     const std::size_t taken = std::min(room, data.size());
     pending_.append(data.substr(0, taken));
     accepted_ += taken;
+    bodyCut_ = bodyCut_ || taken < data.size();
     return taken == data.size();
 }
 
 bool CurlTransfer::startHop() {
     if (!proxyApplies() && isReservedInvalidName(url_)) {
         error_ = "Could not resolve host: names in .invalid are never looked up";
+        failure_ = TransferFailure::HostNotFound;
         return false;
     }
     // A fresh handle per hop: curl_easy_reset in libcurl 7.88 loses track of the cookie file
@@ -270,6 +304,9 @@ void CurlTransfer::hopEnded(CURLcode result) {
     }
     if (result != CURLE_OK && !followNext_ && !headersDone_) {
         error_ = errorBuffer_[0] != '\0' ? errorBuffer_ : curl_easy_strerror(result);
+        long systemError = 0;
+        curl_easy_getinfo(easy_.get(), CURLINFO_OS_ERRNO, &systemError);
+        failure_ = failureOf(result, systemError);
     }
     over_ = true;
 }

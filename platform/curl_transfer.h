@@ -2,6 +2,7 @@
 
 #include "platform/curl_handles.h"
 #include "platform/curl_transfer_cancel.h"
+#include "platform/transfer_failure.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,14 @@ public:
     const std::vector<std::string>& redirects() const { return redirects_; }
     const std::string& address() const { return url_; }
     const std::string& error() const { return error_; }
+    // Why no response came; None once one did.
+    TransferFailure failure() const {
+        return failure_ == TransferFailure::None && !headersDone_ && !error_.empty()
+                   ? TransferFailure::Other
+                   : failure_;
+    }
+    // The body stopped at maxBodyBytes with more of it coming.
+    bool bodyCut() const { return bodyCut_; }
 
 private:
     bool cancelled() const;
@@ -93,6 +102,8 @@ private:
     std::string headerText_;
     std::vector<std::string> redirects_;
     std::string error_;
+    TransferFailure failure_ = TransferFailure::None;
+    bool bodyCut_ = false;
     bool headersDone_ = false;
     bool over_ = false;
     std::string pending_;

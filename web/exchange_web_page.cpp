@@ -58,6 +58,9 @@ WebExchange withOutcome(ExchangeOutcome outcome, std::string error = {}) {
     WebExchange exchange;
     exchange.outcome = outcome;
     exchange.error = std::move(error);
+    if (outcome == ExchangeOutcome::Failed) {
+        exchange.failure = platform::TransferFailure::Other;
+    }
     return exchange;
 }
 

@@ -35,6 +35,7 @@ WebExchange performWebExchange(const WebRequest& request, platform::TransferCanc
         exchange.error = connection.isOpen() ? "libcurl could not be set up"
                                              : "no host or port to connect to: " + plan.address;
         exchange.outcome = outcomeOf(false, cancel);
+        exchange.failure = platform::TransferFailure::Other;
         return exchange;
     }
     exchange.sent = true;
@@ -57,6 +58,10 @@ WebExchange performWebExchange(const WebRequest& request, platform::TransferCanc
     exchange.redirects = http.redirects();
     exchange.finalAddress = http.finalAddress();
     exchange.error = http.error();
+    exchange.bodyCut = http.bodyCut();
+    if (exchange.outcome == ExchangeOutcome::Failed) {
+        exchange.failure = http.failure();
+    }
     if (!headers) {
         return exchange;
     }

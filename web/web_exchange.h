@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/transfer_failure.h"
 #include "text/gbk_text.h"
 
 #include <chrono>
@@ -45,10 +46,14 @@ struct WebExchange {
     std::vector<std::string> redirects; // where each redirect response pointed, in order
     std::string finalAddress;           // the address of the last request made
     std::string error;                  // libcurl's words when no response came
+    // What kind of failure they tell of: None with a response (and after our own time-out or a
+    // cancel, which the outcome tells); Other where no kind fits, and for the call's own failures.
+    platform::TransferFailure failure = platform::TransferFailure::None;
     std::string rawHeaders; // the final response's header block, CR LF lines, status line first
     Text cookies;           // the cookies the response set: "a=1;b=2;"
     ByteSequence body;
-    bool sent = false; // false when the request could not even be made (no connection to try)
+    bool bodyCut = false; // the body stopped at the size limit (kMaxPageBytes) with more coming
+    bool sent = false;    // false when the request could not even be made (no connection to try)
 };
 
 } // namespace tieba

@@ -3,12 +3,19 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/web/scripted_event_pump.h"
 #include "web/exchange_web_page.h"
+#include "web/perform_web_exchange.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <stop_token>
 #include <string>
+#include <thread>
 
 namespace tieba {
 namespace {
@@ -89,6 +96,93 @@ TEST_F(ExchangeWebPage, NoAnswerIsAFailureWithLibcurlsWords) {
     const WebExchange unmade = exchangeWebPage(requestFor("http://127.0.0.1:70000/"));
     EXPECT_EQ(unmade.outcome, ExchangeOutcome::Failed);
     EXPECT_FALSE(unmade.sent);
+}
+
+// Greets each connection with plain HTTP at once, without waiting for a request: what a TLS
+// client meets at a port that speaks no TLS.
+class PlainGreeter {
+public:
+    PlainGreeter() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
+        ::listen(listener_, 4);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            const int connection = ::accept(listener_, nullptr, nullptr);
+            if (connection >= 0) {
+                const std::string_view greeting = "HTTP/1.1 400 Bad Request\r\n\r\n";
+                [[maybe_unused]] const auto sent =
+                    ::send(connection, greeting.data(), greeting.size(), MSG_NOSIGNAL);
+                ::shutdown(connection, SHUT_RDWR);
+                ::close(connection);
+            }
+        });
+    }
+    ~PlainGreeter() {
+        ::shutdown(listener_, SHUT_RDWR); // ends an accept that nobody answered
+        thread_.join();
+        ::close(listener_);
+    }
+    PlainGreeter(const PlainGreeter&) = delete;
+    PlainGreeter& operator=(const PlainGreeter&) = delete;
+    int port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// What kind of failure libcurl's words tell of, so that each program can word it in its own
+// language.
+TEST_F(ExchangeWebPage, EachFailureHasItsKind) {
+    using platform::TransferFailure;
+    int closedPort = 0;
+    {
+        LoopbackHttpServer gone([](const RecordedRequest&) { return testing::textReply(""); });
+        closedPort = gone.port();
+    }
+    LoopbackHttpServer hangsUp([](const RecordedRequest&) { return testing::rawReply(""); });
+    LoopbackHttpServer plain([](const RecordedRequest&) { return testing::textReply("p"); });
+    PlainGreeter noTls;
+    struct Case {
+        std::string address;
+        TransferFailure failure;
+    };
+    const Case cases[] = {
+        {plain.url("/"), TransferFailure::None},
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/",
+         TransferFailure::ConnectionRefused},
+        {"http://forum.invalid/", TransferFailure::HostNotFound},
+        {hangsUp.url("/"), TransferFailure::ConnectionLost},
+        {"https://127.0.0.1:" + std::to_string(noTls.port()) + "/", TransferFailure::Tls},
+    };
+    for (const Case& c : cases) {
+        WebRequest request = requestFor(c.address, 5s);
+        request.exactAddress = true;
+        const WebExchange exchange = exchangeWebPage(request);
+        EXPECT_EQ(exchange.failure, c.failure) << c.address << ": " << exchange.error;
+        EXPECT_EQ(exchange.outcome == ExchangeOutcome::Failed, c.failure != TransferFailure::None)
+            << c.address;
+    }
+}
+
+// A body cut at the size limit says so; one that ends within it does not.
+TEST_F(ExchangeWebPage, ABodyCutAtTheLimitSaysSo) {
+    const std::string huge(kMaxPageBytes + 1000, 'p');
+    LoopbackHttpServer server([&](const RecordedRequest& request) {
+        return testing::textReply(request.target() == "/huge" ? huge : "<p>small</p>");
+    });
+    const WebExchange cut = exchangeWebPage(requestFor(server.url("/huge")));
+    EXPECT_EQ(cut.outcome, ExchangeOutcome::Answered);
+    EXPECT_EQ(cut.body.size(), kMaxPageBytes);
+    EXPECT_TRUE(cut.bodyCut);
+    EXPECT_FALSE(exchangeWebPage(requestFor(server.url("/small"))).bodyCut);
 }
 
 TEST_F(ExchangeWebPage, TheDeadlineGivesTimedOutAndNothingElse) {
