@@ -87,10 +87,12 @@ public:
             return oneOfError("--source", raw_.source, "web, client, auto");
         }
         options.source = *source;
-        if (!webAddressHost(raw_.clientAddress)) {
-            return addressError("--client-address", raw_.clientAddress);
+        const std::string client =
+            raw_.clientAddress.empty() ? defaults.clientAddress : raw_.clientAddress;
+        if (!webAddressHost(client)) {
+            return addressError("--client-address", client);
         }
-        options.clientAddress = withoutTrailingSlashes(raw_.clientAddress);
+        options.clientAddress = withoutTrailingSlashes(client);
         if (options.source == SearchSource::Client && options.bar.empty()) {
             return error("--source client searches one bar: name it with --bar",
                          "--source client 只能在一个贴吧内搜索：请用 --bar 指定贴吧");

@@ -14,8 +14,6 @@
 // tieba-search-cli's options, read and checked before any request is made.
 namespace tieba::cli {
 
-inline constexpr const char* defaultClientAddress = "http://tiebac.baidu.com";
-
 struct CommandLineOptions {
     std::string target;
     std::string bar; // empty: every bar
@@ -32,7 +30,7 @@ struct CommandLineOptions {
     std::string cookieFile;             // empty: send no cookies
     std::string baseAddress;            // no trailing slash
     SearchSource source = SearchSource::Auto;
-    std::string clientAddress = defaultClientAddress; // no trailing slash
+    std::string clientAddress; // no trailing slash
     bool quiet = false;
 
     bool operator==(const CommandLineOptions&) const = default;
@@ -40,8 +38,9 @@ struct CommandLineOptions {
 
 // What the build decides.
 struct CommandLineDefaults {
-    std::string baseAddress; // "http://" + the forum host the build targets
-    std::string version;     // shown by --version after the program's name
+    std::string baseAddress;   // "http://" + the forum host the build targets
+    std::string version;       // shown by --version after the program's name
+    std::string clientAddress; // "http://" + the client interface's host the build targets
 };
 
 // --help or --version: print `text` on stdout and exit with `exitCode`.

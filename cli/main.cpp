@@ -40,7 +40,8 @@ std::variant<std::string, UsageError> cookiesFor(const CommandLineOptions& optio
 int main(int argc, char* argv[]) {
     std::ios::sync_with_stdio(false);
     const MessageLanguage language = messageLanguageFromEnvironment();
-    const CommandLineDefaults defaults{"http://" TIEBA_FORUM_HOST, TIEBA_VERSION};
+    const CommandLineDefaults defaults{"http://" TIEBA_FORUM_HOST, TIEBA_VERSION,
+                                       "http://" TIEBA_FORUM_CLIENT_HOST};
     const ParsedCommandLine parsed = parseCommandLine(argc, argv, defaults, language);
     if (const auto* now = std::get_if<ExitNow>(&parsed)) {
         std::cout << now->text;
@@ -55,15 +56,16 @@ int main(int argc, char* argv[]) {
     SearchRun run;
     run.options = options;
     run.language = language;
-    run.connection.baseAddress = options.baseAddress;
-    run.connection.clientAddress = options.clientAddress;
-    run.connection.proxy = options.proxy;
-    run.connection.timeout =
+    run.settings.webAddress = options.baseAddress;
+    run.settings.clientAddress = options.clientAddress;
+    run.settings.proxy = options.proxy;
+    run.settings.timeout =
         std::chrono::milliseconds(static_cast<long long>(options.timeoutSeconds * 1000.0));
+    run.settings.retries = options.retries;
     bool warned = false;
     for (auto [address, cookies] :
-         {std::pair{&options.baseAddress, &run.connection.webCookies},
-          std::pair{&options.clientAddress, &run.connection.clientCookies}}) {
+         {std::pair{&options.baseAddress, &run.settings.webCookies},
+          std::pair{&options.clientAddress, &run.settings.clientCookies}}) {
         auto read = cookiesFor(options, *address, language, warned);
         if (const auto* error = std::get_if<UsageError>(&read)) {
             std::cerr << error->message << '\n';

@@ -67,8 +67,8 @@ void addOptions(CLI::App& app, RawOptions& raw, const CommandLineDefaults& defau
         ->type_name("web|client|auto");
     app.add_option("--client-address", raw.clientAddress,
                    described(std::string("the client interface's address (default ") +
-                                 defaultClientAddress + ")",
-                             std::string("客户端接口的地址（默认 ") + defaultClientAddress + "）"))
+                                 defaults.clientAddress + ")",
+                             "客户端接口的地址（默认 " + defaults.clientAddress + "）"))
         ->type_name("URL");
     app.add_flag("-q,--quiet", raw.quiet,
                  described("nothing on stderr but errors", "stderr 上只输出错误"));

@@ -38,7 +38,7 @@ FormFields clientSearchFields(const ClientSearchQuery& query) {
         {"kw", query.barName},
         {"only_thread", query.threadsOnly ? "1" : "0"},
         {"pn", std::to_string(query.page)},
-        {"rn", std::to_string(kClientPostsPerPage)},
+        {"rn", std::to_string(query.postsPerPage)},
         {"sm", std::to_string(static_cast<int>(query.sort))},
         {"word", query.target},
     };

@@ -2,6 +2,7 @@
 
 #include "forum/search_request.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,14 +15,14 @@ namespace tieba::forum {
 struct ClientSearchQuery {
     std::string barName;
     std::string target;
-    int page = 1; // from 1
+    std::int64_t page = 1; // from 1
     SortOrder sort = SortOrder::Newest;
     bool threadsOnly = false;
+    int postsPerPage = 20; // the "rn" the mobile client asks for
 };
 
-// The client version we present ourselves as, and the posts we ask for per page.
+// The client version we present ourselves as.
 inline constexpr std::string_view kClientVersion = "12.64.1.1";
-inline constexpr int kClientPostsPerPage = 20;
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 

@@ -9,7 +9,7 @@
 namespace tieba::cli {
 namespace {
 
-const CommandLineDefaults defaults{"http://forum.example", "1.2.3"};
+const CommandLineDefaults defaults{"http://forum.example", "1.2.3", "http://client.example"};
 
 ParsedCommandLine parse(const std::vector<std::string>& arguments,
                         MessageLanguage language = MessageLanguage::English) {
@@ -20,6 +20,7 @@ CommandLineOptions searchFor(const std::string& target) {
     CommandLineOptions options;
     options.target = target;
     options.baseAddress = defaults.baseAddress;
+    options.clientAddress = defaults.clientAddress;
     return options;
 }
 
@@ -125,7 +126,7 @@ TEST(CommandLineOptions, HelpDescribesEveryOptionInBothLanguages) {
         {"--cookie-file FILE", "cookies.txt", "Cookie"},
         {"--base-address URL", "default http://forum.example", "贴吧的地址"},
         {"--source web|client|auto", "where to search", "搜索途径"},
-        {"--client-address URL", "http://tiebac.baidu.com", "客户端接口"},
+        {"--client-address URL", "default http://client.example", "客户端接口"},
         {"-q, --quiet", "nothing on stderr but errors", "只输出错误"},
         {"-h, --help", "show this help", "帮助"},
         {"--version", "show the version", "版本"},

@@ -9,7 +9,7 @@
 namespace tieba::fakeforum {
 
 struct FakeClientSearchSettings {
-    int postsPerPage = 20;
+    int postsPerPage = 20; // when the request names no "rn"
     int totalPages = 3;
     bool numbersAsTexts = false; // error_code, tid, pid, time and the page figures as "123"
     bool markupInTexts = false;  // <em> around the target, tags and runs of white space

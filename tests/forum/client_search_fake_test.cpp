@@ -40,6 +40,7 @@ TEST(ClientSearchFake, SignedRequestsGetEveryPageAndItsPosts) {
             SCOPED_TRACE(page);
             ClientSearchQuery query = c.query;
             query.page = page;
+            query.postsPerPage = c.settings.postsPerPage; // the fake gives as many as asked
             const ClientSearchReply reply = ask(clientSearchBody(query), c.settings, page);
             ASSERT_EQ(reply.kind, Kind::Posts);
             EXPECT_EQ(reply.page.currentPage, page);

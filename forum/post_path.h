@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The path of a post on the forum's site, as the forum's own links write it.
+namespace tieba::forum {
+
+// (1, 2) => "/p/1?pid=2&cid=0#2"; without a post number "/p/1"; without a thread number "".
+std::string postPath(std::optional<std::int64_t> tid, std::optional<std::int64_t> pid);
+
+} // namespace tieba::forum
