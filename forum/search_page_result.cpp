@@ -2,6 +2,7 @@
 
 #include "forum/client_search_reply.h"
 #include "forum/client_search_request.h"
+#include "forum/exchange_content_type.h"
 #include "forum/result_page_reader.h"
 #include "forum/search_page_class.h"
 #include "text/codepage_conversion.h"
@@ -71,7 +72,8 @@ SearchPageResult readWebPage(const WebExchange& exchange, const SearchConnection
     switch (classifySearchExchange(exchange)) {
     case SearchPageClass::Results:
     case SearchPageClass::NoResults: {
-        ResultPageReading reading = readResultPage(exchange.body, connection.baseAddress, page);
+        ResultPageReading reading =
+            readResultPage(exchange.body, connection.baseAddress, page, contentTypeOf(exchange));
         result.verdict = PageVerdict::Posts;
         result.posts = std::move(reading.posts);
         result.lastPage = reading.lastPage;
