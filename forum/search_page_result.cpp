@@ -123,6 +123,7 @@ SearchPageResult readClientPage(const WebExchange& exchange, const SearchConnect
         result.lastPage = reply.page.totalPage;
         result.hasMore = reply.page.hasMore;
         return result;
+    case ClientSearchReply::Kind::Busy: // still a refusal here, its code kept
     case ClientSearchReply::Kind::Refused:
         result.verdict = PageVerdict::Refused;
         result.errorCode = reply.errorCode;
