@@ -2,6 +2,7 @@
 
 #include "cli/control_characters.h"
 #include "cli/usage_error.h"
+#include "forum/client_search_reply.h"
 
 namespace tieba::cli {
 namespace {
@@ -18,21 +19,55 @@ std::string shown(std::string_view text) {
     return withoutControlCharacters(text, ControlUse::Terminal);
 }
 
+//   "after 1 try", "after 3 tries" / "尝试 3 次"
+std::string afterTries(MessageLanguage language, int tries) {
+    const std::string count = std::to_string(tries);
+    return inLanguage(language, "after " + count + (tries == 1 ? " try" : " tries"),
+                      "已尝试 " + count + " 次");
+}
+
 std::string noAnswer(MessageLanguage language, const forum::RoadFailure& failure) {
     const std::string count = std::to_string(failure.tries);
+    const std::string tryWord = failure.tries == 1 ? " try" : " tries";
     if (failure.reason == Reason::TimedOut) {
-        return inLanguage(language, "no answer after " + count + " tries (timed out)",
+        return inLanguage(language, "no answer after " + count + tryWord + " (timed out)",
                           "尝试 " + count + " 次均无回应（超时）");
     }
     const std::string why = failure.detail.empty()
                                 ? std::string()
                                 : inLanguage(language, ": ", "：") + shown(failure.detail);
-    return inLanguage(language, "no answer after " + count + " tries" + why,
+    return inLanguage(language, "no answer after " + count + tryWord + why,
                       "尝试 " + count + " 次均无回应" + why);
+}
+
+std::string clientError(MessageLanguage language, const forum::RoadFailure& failure) {
+    const long long code = failure.errorCode.value_or(0);
+    const std::string detail = failure.detail.empty() ? "" : ": " + shown(failure.detail);
+    const std::string codeText = std::to_string(code) + detail;
+    switch (forum::clientErrorMeaning(code)) {
+    case forum::ClientErrorMeaning::SignRejected:
+        return inLanguage(language,
+                          "the client interface did not accept the request's signature (error " +
+                              codeText + ")",
+                          "客户端接口不接受请求的签名（错误 " + codeText + "）");
+    case forum::ClientErrorMeaning::Busy:
+    case forum::ClientErrorMeaning::Other:
+        break;
+    }
+    if (failure.reason == Reason::ClientBusy) {
+        return inLanguage(language,
+                          "the client interface's search is busy (error " + codeText + ") " +
+                              afterTries(language, failure.tries),
+                          "客户端接口的搜索繁忙（错误 " + codeText + "），" +
+                              afterTries(language, failure.tries));
+    }
+    return inLanguage(language, "the client interface refused the search (error " + codeText + ")",
+                      "客户端接口拒绝了搜索（错误 " + codeText + "）");
 }
 
 std::string reason(MessageLanguage language, const forum::RoadFailure& failure) {
     const bool web = failure.road == forum::Road::Web;
+    const std::string status = std::to_string(failure.status);
     switch (failure.reason) {
     case Reason::Verification:
         return inLanguage(language,
@@ -41,18 +76,21 @@ std::string reason(MessageLanguage language, const forum::RoadFailure& failure) 
                           "论坛要求安全验证（百度安全验证），暂时不能搜索；请稍后再试，或用 "
                           "--cookie-file 带上浏览器的 cookie");
     case Reason::ClientError:
-        return inLanguage(language, "the client interface refused the search (error ",
-                          "客户端接口拒绝了搜索（错误 ") +
-               std::to_string(failure.errorCode.value_or(0)) +
-               (failure.detail.empty() ? "" : ": " + shown(failure.detail)) +
-               inLanguage(language, ")", "）");
+    case Reason::ClientBusy:
+        return clientError(language, failure);
     case Reason::Refused:
-    case Reason::ServerFailure:
         return inLanguage(language,
                           web ? "the forum refused the search (HTTP "
                               : "the client interface refused the search (HTTP ",
                           web ? "论坛拒绝了搜索请求（HTTP " : "客户端接口拒绝了搜索请求（HTTP ") +
-               std::to_string(failure.status) + inLanguage(language, ")", "）");
+               status + inLanguage(language, ")", "）");
+    case Reason::ServerFailure:
+        return inLanguage(language,
+                          (web ? "the forum's server failed (HTTP "
+                               : "the client interface's server failed (HTTP ") +
+                              status + ") " + afterTries(language, failure.tries),
+                          (web ? "论坛的服务器出错（HTTP " : "客户端接口的服务器出错（HTTP ") +
+                              status + "），" + afterTries(language, failure.tries));
     case Reason::Unrecognised:
         return web ? inLanguage(language,
                                 "the answer is no result page this program knows; the forum's "
@@ -69,6 +107,33 @@ std::string reason(MessageLanguage language, const forum::RoadFailure& failure) 
     return noAnswer(language, failure);
 }
 
+std::string whyTheWebFailed(MessageLanguage language, const forum::RoadFailure& failed) {
+    const std::string status = std::to_string(failed.status);
+    switch (failed.reason) {
+    case Reason::Verification:
+        return inLanguage(language, "the web search asks for a security verification",
+                          "网页搜索要求安全验证");
+    case Reason::Unrecognised:
+        return inLanguage(language, "the web search's answer is no page this program knows",
+                          "网页搜索的回答无法识别");
+    case Reason::ServerFailure:
+        return inLanguage(language,
+                          "the web search's server failed (HTTP " + status + ") " +
+                              afterTries(language, failed.tries),
+                          "网页搜索的服务器出错（HTTP " + status + "），" +
+                              afterTries(language, failed.tries));
+    case Reason::Refused:
+    case Reason::NoAnswer:
+    case Reason::TimedOut:
+    case Reason::Cancelled:
+    case Reason::ClientError:
+    case Reason::ClientBusy:
+        break;
+    }
+    return inLanguage(language, "the web search refused (HTTP " + status + ")",
+                      "网页搜索被拒绝（HTTP " + status + "）");
+}
+
 } // namespace
 
 std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
@@ -77,28 +142,19 @@ std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
 }
 
 std::string switchingRoadMessage(MessageLanguage language, std::int64_t page,
-                                 const forum::RoadFailure& failed, forum::Road answeredBy) {
-    const std::string status = std::to_string(failed.status);
-    std::string why;
-    switch (failed.reason) {
-    case Reason::Verification:
-        why = inLanguage(language, "the web search asks for a security verification",
-                         "网页搜索要求安全验证");
-        break;
-    case Reason::Unrecognised:
-        why = inLanguage(language, "the web search's answer is no page this program knows",
-                         "网页搜索的回答无法识别");
-        break;
-    default:
-        why = inLanguage(language, "the web search refused (HTTP " + status + ")",
-                         "网页搜索被拒绝（HTTP " + status + "）");
-        break;
+                                 const forum::RoadFailure& failed, forum::Road answeredBy,
+                                 bool orderLost) {
+    std::string message = std::string(programName) + ": " + pagePrefix(language, page) +
+                          whyTheWebFailed(language, failed);
+    if (answeredBy == forum::Road::Client) {
+        message += inLanguage(language, "; searching through the client interface instead",
+                              "，改用客户端接口搜索");
     }
-    const bool toClient = answeredBy == forum::Road::Client;
-    return std::string(programName) + ": " + pagePrefix(language, page) + why +
-           (toClient ? inLanguage(language, "; searching through the client interface instead",
-                                  "，改用客户端接口搜索")
-                     : std::string());
+    if (orderLost) {
+        message += inLanguage(language, "; it has no oldest-first order, so its own order is used",
+                              "；该接口没有从旧到新的排序，改用它自己的顺序");
+    }
+    return message;
 }
 
 } // namespace tieba::cli

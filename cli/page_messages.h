@@ -15,8 +15,10 @@ namespace tieba::cli {
 std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
                                const forum::RoadFailure& failure);
 
-// The note when the search turns from a failed road to the one that answered.
+// The note when the search turns from a failed road to the one that answered; `orderLost` when
+// that road cannot keep the order asked for.
 std::string switchingRoadMessage(MessageLanguage language, std::int64_t page,
-                                 const forum::RoadFailure& failed, forum::Road answeredBy);
+                                 const forum::RoadFailure& failed, forum::Road answeredBy,
+                                 bool orderLost);
 
 } // namespace tieba::cli

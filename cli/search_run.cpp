@@ -4,6 +4,7 @@
 #include "cli/page_messages.h"
 #include "cli/post_writers.h"
 #include "cli/progress_line.h"
+#include "forum/client_search_request.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,11 +26,12 @@ int exitCodeOf(Reason reason) {
     switch (reason) {
     case Reason::Verification:
     case Reason::Refused:
-    case Reason::ServerFailure:
     case Reason::ClientError:
         return exit_code::Refused;
     case Reason::Unrecognised:
         return exit_code::UnrecognisedPage;
+    case Reason::ServerFailure: // a failure that may pass, as no answer may
+    case Reason::ClientBusy:
     case Reason::NoAnswer:
     case Reason::TimedOut:
     case Reason::Cancelled:
@@ -138,8 +140,10 @@ int runSearch(const SearchRun& run, std::ostream& out, std::ostream& err) {
         const SearchOutcome outcome = source.fetch(page, wanted);
         if (outcome.answeredBy && !outcome.failures.empty() && !options.quiet) {
             progress.finish();
+            const bool orderLost = *outcome.answeredBy == Road::Client &&
+                                   !forum::clientInterfaceKeepsOrder(options.sort);
             err << switchingRoadMessage(run.language, page, outcome.failures.back(),
-                                        *outcome.answeredBy)
+                                        *outcome.answeredBy, orderLost)
                 << '\n';
         }
         if (const forum::RoadFailure* failure = outcome.finalFailure()) {

@@ -6,7 +6,7 @@ namespace tieba::forum {
 
 bool worthRetrying(Reason reason) {
     return reason == Reason::NoAnswer || reason == Reason::TimedOut ||
-           reason == Reason::ServerFailure;
+           reason == Reason::ServerFailure || reason == Reason::ClientBusy;
 }
 
 std::chrono::milliseconds retryPause(int retry) {
@@ -26,6 +26,7 @@ bool leavesRoomForAnotherRoad(Reason reason) {
     case Reason::TimedOut:
     case Reason::Cancelled:
     case Reason::ClientError:
+    case Reason::ClientBusy:
         break;
     }
     return false;

@@ -7,8 +7,8 @@
 // When a road is asked again, and when the search turns to the next road.
 namespace tieba::forum {
 
-// Waiting may help: no answer, a time-out, a server failure. Refusals, verification pages,
-// unknown pages and the client's error codes do not pass by themselves.
+// Waiting may help: no answer, a time-out, a server failure, a busy client interface. Refusals,
+// verification pages, unknown pages and the client's other error codes do not pass by themselves.
 bool worthRetrying(Reason reason);
 
 // The pause before retry `retry` (from 1): 1 s, 2 s, 4 s ... at most 30 s.

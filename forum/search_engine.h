@@ -73,13 +73,14 @@ enum class Reason {
     TimedOut,      // no response within the time-out, after the retries
     Cancelled,     // the caller stopped the wait (the window is closing)
     ClientError,   // the client interface answered with an error code
+    ClientBusy,    // the client interface's search was busy (its code kept), after the retries
 };
 
 struct RoadFailure {
     Road road = Road::Web;
     Reason reason = Reason::NoAnswer;
     int status = 0;                     // the HTTP status; 0 without a response
-    std::optional<long long> errorCode; // the client interface's, with ClientError
+    std::optional<long long> errorCode; // the client interface's, with ClientError and ClientBusy
     std::string detail;                 // the interface's error text, or libcurl's words
     int tries = 1;
 };

@@ -82,9 +82,9 @@ quint16 closedPort() {
 std::vector<QString> everyStatusNote() {
     using forum::Reason;
     using forum::Road;
-    const Reason reasons[] = {Reason::Verification, Reason::Refused,  Reason::ServerFailure,
-                              Reason::Unrecognised, Reason::NoAnswer, Reason::TimedOut,
-                              Reason::ClientError};
+    const Reason reasons[] = {Reason::Verification, Reason::Refused,   Reason::ServerFailure,
+                              Reason::Unrecognised, Reason::NoAnswer,  Reason::TimedOut,
+                              Reason::ClientError,  Reason::ClientBusy};
     const auto failure = [](Road road, Reason reason) {
         forum::RoadFailure f;
         f.road = road;

@@ -80,6 +80,18 @@ TEST(CommandLineOptions, ValidCommandLinesGiveTheirOptions) {
              o.clientAddress = "http://c.example";
          }},
         {{"--source", "web", "t"}, [](CommandLineOptions& o) { o.source = SearchSource::Web; }},
+        // Oldest first stays allowed where the web search may serve it.
+        {{"--sort", "oldest", "--source", "auto", "-b", "吧", "t"},
+         [](CommandLineOptions& o) {
+             o.sort = forum::SortOrder::Oldest;
+             o.bar = "吧";
+         }},
+        {{"--sort", "relevance", "--source", "client", "-b", "吧", "t"},
+         [](CommandLineOptions& o) {
+             o.sort = forum::SortOrder::Relevance;
+             o.source = SearchSource::Client;
+             o.bar = "吧";
+         }},
         {{"--", "-t"}, [](CommandLineOptions& o) { o.target = "-t"; }},
         {{"two words"}, [](CommandLineOptions& o) { o.target = "two words"; }},
     };
@@ -131,6 +143,12 @@ TEST(CommandLineOptions, HelpDescribesEveryOptionInBothLanguages) {
         {"-h, --help", "show this help", "帮助"},
         {"--version", "show the version", "版本"},
     };
+    // The fields, cid after pid, and what each sort does on the client interface.
+    EXPECT_NE(help.find("  title, address, bar, author, time, snippet, tid, pid, cid, page\n"),
+              std::string::npos);
+    EXPECT_NE(help.find("cid: the reply's number when the hit is a reply inside a floor"),
+              std::string::npos);
+    EXPECT_NE(help.find("--sort oldest with --source client is a usage error"), std::string::npos);
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_LE(cellWidth(line), 80) << line;
@@ -193,6 +211,10 @@ const UsageCase usageCases[] = {
     {{"--client-address", "tiebac.baidu.com", "t"}, "--client-address must be", "须为"},
     {{"--source", "client", "t"}, "--source client searches one bar", "--source client 只能"},
     {{"--source", "client", "-b", "", "t"}, "--source client searches one bar", "请用 --bar"},
+    {{"--source", "client", "-b", "吧", "--sort", "oldest", "t"},
+     "--sort oldest does not go with --source client: the client interface has no oldest-first "
+     "order",
+     "客户端接口没有从旧到新的排序"},
     {{"--frobnicate", "t"}, "unknown option \"--frobnicate\"", "未知选项“--frobnicate”"},
     {{"-x", "t"}, "unknown option \"-x\"", "未知选项"},
     {{"two", "words"}, "unexpected argument \"words\"", "多余的参数“words”"},
