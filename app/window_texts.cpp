@@ -78,7 +78,7 @@ std::u16string_view utf16Text(WindowText which) {
     case WindowText::ClientError:
         return u"客户端接口错误 %1";
     case WindowText::ClientBusy:
-        return u"客户端接口繁忙 %1，稍后再试";
+        return u"客户端接口繁忙 %1";
     case WindowText::ClientUnrecognised:
         return u"客户端接口的回答无法识别";
     case WindowText::ClientNoAnswer:
