@@ -2,6 +2,7 @@
 
 #include "forum/forum_time.h"
 #include "forum/html_text.h"
+#include "forum/post_path.h"
 
 #include <charconv>
 #include <cmath>
@@ -79,20 +80,6 @@ std::optional<bool> flag(const json* value) {
 }
 
 // The forum's own link: a reply inside a floor opens at the reply.
-std::string postAddress(std::string_view base, std::optional<long long> tid,
-                        std::optional<long long> pid, std::optional<long long> cid) {
-    if (!tid) {
-        return {};
-    }
-    std::string address = std::string(base).append("/p/").append(std::to_string(*tid));
-    if (pid) {
-        const std::string cidText = cid ? std::to_string(*cid) : "0";
-        address.append("?pid=").append(std::to_string(*pid)).append("&cid=").append(cidText);
-        address.append("#").append(cid ? cidText : std::to_string(*pid));
-    }
-    return address;
-}
-
 Post readPost(const json& item, std::string_view forumBaseAddress, int page) {
     Post post;
     post.title = plainTextOfHtml(textOf(item, "title"));
@@ -109,7 +96,9 @@ Post readPost(const json& item, std::string_view forumBaseAddress, int page) {
     if (const std::optional<long long> cid = wholeNumber(member(item, "cid")); cid && *cid > 0) {
         post.cid = cid;
     }
-    post.address = postAddress(forumBaseAddress, post.tid, post.pid, post.cid);
+    if (post.tid) { // without a thread number there is no address
+        post.address = std::string(forumBaseAddress).append(postPath(post.tid, post.pid, post.cid));
+    }
     post.page = page;
     return post;
 }
