@@ -6,4 +6,8 @@ Text forumBaseAddress() {
     return "http://" TIEBA_FORUM_HOST;
 }
 
+Text forumClientAddress() {
+    return "http://" TIEBA_FORUM_CLIENT_HOST;
+}
+
 } // namespace tieba

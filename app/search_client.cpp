@@ -8,9 +8,11 @@
 #include "app/search_state.h"
 #include "app/status_strip.h"
 #include "extract/extract_all_between.h"
+#include "forum/post_link.h"
+#include "forum/post_path.h"
 #include "forum/result_page_cuts.h"
-#include "forum/search_request.h"
-#include "text/percent_encoding.h"
+#include "platform/event_pump.h"
+#include "text/codepage_conversion.h"
 #include "web/access_web_page.h"
 #include "web/exchange_web_page.h"
 
@@ -24,7 +26,12 @@
 namespace tieba {
 namespace {
 
-constexpr int kRowsPerPage = 9;
+using forum::Road;
+using forum::SearchOutcome;
+
+// The client interface is asked for as many posts a page as the web search, so that its page N
+// covers the same hits as the web's page N.
+constexpr int kClientPostsPerPage = 10;
 
 // A busy cursor while a request runs; nested requests stack and unstack their own.
 class BusyCursor {
@@ -42,20 +49,75 @@ Text pageNumberText(PageSource pageSource, const MainWindow& window) {
     return std::to_string(searchState().pageNumber);
 }
 
-// The status bar's part 0 tells a refusal, a verification page or a failed request apart from a
-// page without results; a page of the forum's own clears such a text again.
-void showSearchOutcome(MainWindow& window, const SearchOutcome& outcome) {
-    const std::optional<Text> text = searchOutcomeText(outcome.pageClass, outcome.status);
-    StatusStrip* status = window.statusStrip();
-    if (text) {
-        status->setPartText(0, fromGbk(*text));
-    } else if (isSearchOutcomeText(toGbk(status->partText(0)))) {
-        status->setPartText(0, QString());
-    }
+// The client interface needs a page number from 1; the web search takes the text as it stands.
+std::int64_t clientPageOf(const Text& pageText) {
+    return forum::decimalNumber(trimBlanks(pageText)).value_or(0);
+}
+
+// Waits with the window's events running; closing the window ends the wait at once. The web
+// request is what the search state keeps of each search.
+forum::SearchWaiting windowWaiting(const MainWindow& window) {
+    const std::stop_token closing = window.closingToken();
+    return {
+        [closing](Road road, WebRequest request) {
+            if (road == Road::Web) {
+                SearchState& state = searchState();
+                state.searchAddress = request.address;
+                state.postBody = textOf(request.body);
+            }
+            request.stop = closing;
+            return exchangeWebPage(std::move(request));
+        },
+        [closing](std::chrono::milliseconds pause) {
+            platform::EventPump& pump = platform::currentEventPump();
+            const auto until = platform::EventPump::Clock::now() + pause;
+            while (!closing.stop_requested() && platform::EventPump::Clock::now() < until) {
+                pump.waitForEvents(until);
+                pump.dispatchPending();
+            }
+        },
+    };
 }
 
 bool windowIsClosing(const SearchOutcome& outcome) {
-    return outcome.pageClass == forum::SearchPageClass::Cancelled;
+    return outcome.cancelled();
+}
+
+// The status bar's part 0 tells a refusal, a verification page or a failed request apart from a
+// page without results, and says when the rows come from the client interface; a listing from
+// the web clears such a note again.
+void showSearchNote(MainWindow& window, const SearchOutcome& outcome) {
+    if (const std::optional<Text> note = searchNoteText(outcome)) {
+        window.statusStrip()->showSearchNote(fromGbk(*note));
+    } else {
+        window.statusStrip()->clearSearchNote();
+    }
+}
+
+void addRows(MainWindow& window) {
+    SearchState& state = searchState();
+    ResultList* list = window.resultList();
+    for (std::size_t index = 0; index < state.titles.size() && index < state.links.size();
+         ++index) {
+        state.listPosition = static_cast<std::int32_t>(index + 1);
+        auto* row = new QTreeWidgetItem(list);
+        state.currentRow = list->indexOfTopLevelItem(row);
+        row->setText(0, fromGbk(state.titles[index]));
+        row->setText(1, fromGbk(state.links[index]));
+    }
+}
+
+// The client interface's hits as the window lists the web's: GBK titles and the post's path,
+// which the copy menu puts after the forum's address.
+void listClientPosts(MainWindow& window, const std::vector<forum::Post>& posts) {
+    SearchState& state = searchState();
+    state.links.clear();
+    state.titles.clear();
+    for (const forum::Post& post : posts) {
+        state.links.push_back(forum::postPath(post.tid, post.pid, post.cid));
+        state.titles.push_back(utf8ToGbk(post.title));
+    }
+    addRows(window);
 }
 
 void listPage(MainWindow& window, PageSource pageSource) {
@@ -63,8 +125,12 @@ void listPage(MainWindow& window, PageSource pageSource) {
     if (windowIsClosing(outcome)) {
         return;
     }
-    showSearchOutcome(window, outcome);
-    fillResultList(window);
+    showSearchNote(window, outcome);
+    if (outcome.answeredBy == Road::Client) {
+        listClientPosts(window, outcome.posts);
+    } else {
+        fillResultList(window);
+    }
 }
 
 void clearListIfAsked(MainWindow& window) {
@@ -76,25 +142,30 @@ void clearListIfAsked(MainWindow& window) {
 } // namespace
 
 SearchOutcome runSearchRequest(MainWindow& window, PageSource pageSource) {
-    SearchState& state = searchState();
-    const Text barName = percentEncode(toGbk(window.barNameBox()->text()));
-    const Text target = percentEncode(toGbk(window.targetBox()->text()));
-    const Text pageNumber = pageNumberText(pageSource, window);
+    const Text barName = toGbk(window.barNameBox()->text());
+    const Text target = toGbk(window.targetBox()->text());
+    const Text pageText = pageNumberText(pageSource, window);
 
-    state.searchAddress = forum::searchAddress(forumBaseAddress(), barName, target, pageNumber);
-    state.postBody = forum::searchBody(percentEncodeUtf8(toGbk(window.barNameBox()->text())));
+    forum::SearchQuery query;
+    query.barName = gbkToUtf8(barName);
+    query.target = gbkToUtf8(target);
+    query.page = clientPageOf(pageText);
+    query.roads = {Road::Web, Road::Client};
+    query.windowForm = forum::WindowWebForm{barName, target, pageText};
 
-    // What accessWebPage(searchAddress, 1, {}, {}, postBody) sends and returns, with the
-    // exchange kept to tell what the answer was.
-    WebRequest request;
-    request.address = state.searchAddress;
-    request.method = "POST";
-    request.body = state.postBody;
-    request.stop = window.closingToken();
+    forum::SearchSettings settings;
+    settings.webAddress = forumBaseAddress();
+    settings.clientAddress = forumClientAddress();
+    settings.clientPostsPerPage = kClientPostsPerPage;
+
     const BusyCursor busy;
-    WebExchange exchange = exchangeWebPage(std::move(request));
-    const SearchOutcome outcome{forum::classifySearchExchange(exchange), exchange.status};
-    state.pageText = textOf(pageOf(std::move(exchange)));
+    SearchOutcome outcome = forum::searchPage(query, settings, windowWaiting(window));
+    if (!windowIsClosing(outcome)) {
+        const bool timedOut = !outcome.failures.empty() &&
+                              outcome.failures.front().road == Road::Web &&
+                              outcome.failures.front().reason == forum::Reason::TimedOut;
+        searchState().pageText = timedOut ? Text(kTimeOutMessage) : textOf(outcome.webPage);
+    }
     return outcome;
 }
 
@@ -122,19 +193,7 @@ void fillResultList(MainWindow& window) {
                       state.links);
     extractAllBetween(state.pageText, forum::resultPage::kTitleLeft, forum::resultPage::kTitleRight,
                       state.titles);
-
-    ResultList* list = window.resultList();
-    for (int position = 1; position <= kRowsPerPage; ++position) {
-        state.listPosition = position;
-        const auto index = static_cast<std::size_t>(position) - 1;
-        if (state.titles.size() <= index || state.links.size() <= index) {
-            break;
-        }
-        auto* row = new QTreeWidgetItem(list);
-        state.currentRow = list->indexOfTopLevelItem(row);
-        row->setText(0, fromGbk(state.titles[index]));
-        row->setText(1, fromGbk(state.links[index]));
-    }
+    addRows(window);
 }
 
 void readSearchInfo(MainWindow& window) {
@@ -142,11 +201,20 @@ void readSearchInfo(MainWindow& window) {
     if (windowIsClosing(outcome)) {
         return;
     }
+    StatusStrip* status = window.statusStrip();
+    if (outcome.answeredBy == Road::Client) {
+        const auto& lastPage = outcome.facts.lastPage;
+        window.lastPageLabel()->setText(lastPage ? QString::number(*lastPage) : QString());
+        status->setPartText(0, fromGbk(clientSummaryText(outcome)));
+        return;
+    }
     const Text& page = searchState().pageText;
-    const Text navigation = forum::resultPage::navigationText(page);
     window.lastPageLabel()->setText(fromGbk(forum::resultPage::lastPageNumber(page)));
-    const std::optional<Text> text = searchOutcomeText(outcome.pageClass, outcome.status);
-    window.statusStrip()->setPartText(0, fromGbk(text.value_or(navigation)));
+    if (const std::optional<Text> note = searchNoteText(outcome)) {
+        status->showSearchNote(fromGbk(*note));
+    } else {
+        status->setPartText(0, fromGbk(forum::resultPage::navigationText(page)));
+    }
 }
 
 } // namespace tieba

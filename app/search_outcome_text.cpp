@@ -1,60 +1,108 @@
 #include "app/search_outcome_text.h"
 
 #include "app/window_texts.h"
-#include "web/access_web_page.h"
 
 #include <string>
 
 namespace tieba {
 namespace {
 
-using forum::SearchPageClass;
+using forum::Reason;
+using forum::RoadFailure;
 
-// "论坛拒绝了搜索请求（HTTP " + status + "）。"
-Text refusalFront() {
-    return windowText(WindowText::RefusedBeforeStatus);
+std::string statusOf(const RoadFailure& failure) {
+    return std::to_string(failure.status);
 }
-Text refusalBack() {
-    return windowText(WindowText::RefusedAfterStatus);
+
+// The whole reason when the web search is all there was.
+Text webAloneText(const RoadFailure& failure) {
+    switch (failure.reason) {
+    case Reason::Verification:
+        return windowText(WindowText::VerificationAsked);
+    case Reason::Refused:
+        return windowText(WindowText::Refused, statusOf(failure));
+    case Reason::ServerFailure:
+        return windowText(WindowText::ServerFailed, statusOf(failure));
+    case Reason::Unrecognised:
+        return windowText(WindowText::PageUnrecognised);
+    case Reason::TimedOut:
+        return windowText(WindowText::TimedOut);
+    case Reason::NoAnswer:
+    case Reason::ClientError:
+    case Reason::ClientBusy:
+    case Reason::Cancelled:
+        break;
+    }
+    return windowText(WindowText::RequestFailed);
+}
+
+// The web search's reason, short, before what the client interface did.
+Text webShortText(const RoadFailure& failure) {
+    switch (failure.reason) {
+    case Reason::Verification:
+        return windowText(WindowText::WebVerification);
+    case Reason::Refused:
+        return windowText(WindowText::WebRefused, statusOf(failure));
+    case Reason::ServerFailure:
+        return windowText(WindowText::WebServerFailed, statusOf(failure));
+    case Reason::Unrecognised:
+    case Reason::NoAnswer:
+    case Reason::TimedOut:
+    case Reason::ClientError:
+    case Reason::ClientBusy:
+    case Reason::Cancelled:
+        break;
+    }
+    return windowText(WindowText::WebUnrecognised);
+}
+
+Text clientShortText(const RoadFailure& failure) {
+    switch (failure.reason) {
+    case Reason::Verification:
+        return windowText(WindowText::ClientVerification);
+    case Reason::Refused:
+        return windowText(WindowText::ClientRefused, statusOf(failure));
+    case Reason::ServerFailure:
+        return windowText(WindowText::ClientServerFailed, statusOf(failure));
+    case Reason::ClientError:
+        return windowText(WindowText::ClientError, std::to_string(failure.errorCode.value_or(0)));
+    case Reason::ClientBusy:
+        return windowText(WindowText::ClientBusy, std::to_string(failure.errorCode.value_or(0)));
+    case Reason::Unrecognised:
+        return windowText(WindowText::ClientUnrecognised);
+    case Reason::TimedOut:
+        return windowText(WindowText::ClientTimedOut);
+    case Reason::NoAnswer:
+    case Reason::Cancelled:
+        break;
+    }
+    return windowText(WindowText::ClientNoAnswer);
 }
 
 } // namespace
 
-std::optional<Text> searchOutcomeText(SearchPageClass pageClass, int status) {
-    switch (pageClass) {
-    case SearchPageClass::TimedOut:
-        return Text(kTimeOutMessage);
-    case SearchPageClass::Failed:
-        return windowText(WindowText::RequestFailed);
-    case SearchPageClass::Verification:
-        return windowText(WindowText::VerificationAsked);
-    case SearchPageClass::Refused:
-        return refusalFront() + std::to_string(status) + refusalBack();
-    case SearchPageClass::Unrecognised:
-        return windowText(WindowText::PageUnrecognised);
-    case SearchPageClass::Results:
-    case SearchPageClass::NoResults:
-    case SearchPageClass::Cancelled:
+std::optional<Text> searchNoteText(const forum::SearchOutcome& outcome) {
+    if (outcome.cancelled() || outcome.failures.empty()) {
         return std::nullopt;
     }
-    return std::nullopt;
+    const RoadFailure& web = outcome.failures.front();
+    if (outcome.answeredBy) {
+        return windowText(WindowText::FromClient, webShortText(web));
+    }
+    if (outcome.failures.size() == 1) {
+        return webAloneText(web);
+    }
+    return windowText(WindowText::BothFailed, webShortText(web),
+                      clientShortText(outcome.failures.back()));
 }
 
-bool isSearchOutcomeText(std::string_view text) {
-    if (text == kTimeOutMessage || text == windowText(WindowText::RequestFailed) ||
-        text == windowText(WindowText::VerificationAsked) ||
-        text == windowText(WindowText::PageUnrecognised)) {
-        return true;
+Text clientSummaryText(const forum::SearchOutcome& outcome) {
+    const forum::PageFacts& facts = outcome.facts;
+    if (facts.totalHits && facts.lastPage) {
+        return windowText(WindowText::ClientSummary, std::to_string(*facts.totalHits),
+                          std::to_string(*facts.lastPage));
     }
-    const Text front = refusalFront();
-    const Text back = refusalBack();
-    if (text.size() <= front.size() + back.size() || !text.starts_with(front) ||
-        !text.ends_with(back)) {
-        return false;
-    }
-    const std::string_view digits =
-        text.substr(front.size(), text.size() - front.size() - back.size());
-    return digits.find_first_not_of("0123456789") == std::string_view::npos;
+    return windowText(WindowText::ClientPagePosts, std::to_string(outcome.posts.size()));
 }
 
 } // namespace tieba

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "forum/search_page_class.h"
+#include "forum/search_engine.h"
 #include "text/gbk_text.h"
 
 #include <optional>
-#include <string_view>
 
-// What the status bar's left part says about a search that found nothing to list, so that a
-// refusal, a verification page or a failed request never looks like a search without results.
+// What the status bar's left part says about a search, so that a refusal, a verification page or
+// a failed request never looks like a search without results, and rows from the client interface
+// say where they come from. Every text is GBK and fits that part.
 namespace tieba {
 
-// The text for a class of answer, GBK: the time-out message, the failure text, the verification
-// text, the refusal with its status ("论坛拒绝了搜索请求（HTTP 403）。"), the unrecognised-page
-// text; nothing for results, no results and a cancelled request.
-std::optional<Text> searchOutcomeText(forum::SearchPageClass pageClass, int status);
+// Nothing when the web search answered or the window is closing; otherwise why nothing could be
+// listed ("论坛拒绝了搜索请求（HTTP 403）。", "网页搜索被拒（HTTP 403）；客户端接口错误 110001"),
+// or where the rows came from ("网页搜索要求验证，结果来自客户端接口").
+std::optional<Text> searchNoteText(const forum::SearchOutcome& outcome);
 
-// Is this one of the texts above (a refusal with any status)?
-bool isSearchOutcomeText(std::string_view text);
+// The lookup's summary of a client answer: "客户端接口：共 123 帖，13 页".
+Text clientSummaryText(const forum::SearchOutcome& outcome);
 
 } // namespace tieba

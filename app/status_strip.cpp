@@ -20,7 +20,21 @@ StatusStrip::StatusStrip(QWidget* parent, int part0Width, int part1Width) : QFra
 }
 
 void StatusStrip::setPartText(int part, const QString& text) {
+    if (part == 0) {
+        part0IsNote_ = false;
+    }
     parts_[part]->setText(text);
+}
+
+void StatusStrip::showSearchNote(const QString& text) {
+    setPartText(0, text);
+    part0IsNote_ = true;
+}
+
+void StatusStrip::clearSearchNote() {
+    if (part0IsNote_) {
+        setPartText(0, QString());
+    }
 }
 
 QString StatusStrip::partText(int part) const {

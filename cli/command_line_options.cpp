@@ -5,6 +5,7 @@
 #include "cli/help_text.h"
 #include "cli/option_table.h"
 #include "cli/option_values.h"
+#include "forum/client_search_request.h"
 
 #include <limits>
 
@@ -112,13 +113,22 @@ public:
             return oneOfError("--source", raw_.source, "web, client, auto");
         }
         options.source = *source;
-        if (!webAddressHost(raw_.clientAddress)) {
-            return addressError("--client-address", raw_.clientAddress);
+        const std::string client =
+            raw_.clientAddress.empty() ? defaults.clientAddress : raw_.clientAddress;
+        if (!webAddressHost(client)) {
+            return addressError("--client-address", client);
         }
-        options.clientAddress = canonicalWebAddress(raw_.clientAddress);
+        options.clientAddress = canonicalWebAddress(client);
         if (options.source == SearchSource::Client && raw_.bar.empty()) {
             return error("--source client searches one bar: name it with --bar",
                          "--source client 只能在一个贴吧内搜索：请用 --bar 指定贴吧");
+        }
+        if (options.source == SearchSource::Client &&
+            !forum::clientInterfaceKeepsOrder(options.sort)) {
+            return error("--sort oldest does not go with --source client: the client interface "
+                         "has no oldest-first order (newest or relevance only)",
+                         "--sort oldest 不能与 --source client 同用：客户端接口没有从旧到新的排序"
+                         "（只有 newest 或 relevance）");
         }
         if (raw_.target.empty()) {
             return error("TARGET, the text to search for, is missing",

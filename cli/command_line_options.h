@@ -14,8 +14,6 @@
 // tieba-search-cli's options, read and checked before any request is made.
 namespace tieba::cli {
 
-inline constexpr const char* defaultClientAddress = "http://tiebac.baidu.com";
-
 // Pages one run asks for at most unless --max-pages says otherwise: an answer that always says
 // "more" must not keep a run going for ever.
 inline constexpr int defaultMaxPages = 1000;
@@ -37,7 +35,7 @@ struct CommandLineOptions {
     std::string cookieFile;             // empty: send no cookies
     std::string baseAddress;            // no trailing slash
     SearchSource source = SearchSource::Auto;
-    std::string clientAddress = defaultClientAddress; // no trailing slash
+    std::string clientAddress; // no trailing slash
     bool quiet = false;
 
     bool operator==(const CommandLineOptions&) const = default;
@@ -45,10 +43,11 @@ struct CommandLineOptions {
 
 // What the build and the environment decide.
 struct CommandLineDefaults {
-    std::string baseAddress; // "http://" + the forum host the build targets
-    std::string version;     // shown by --version after the program's name
-    std::string
-        argumentCharset; // the locale's, in which TARGET and --bar come (cli/argument_charset.h)
+    std::string baseAddress;   // "http://" + the forum host the build targets
+    std::string version;       // shown by --version after the program's name
+    std::string clientAddress; // "http://" + the client interface's host the build targets
+    // The locale's charset, in which TARGET and --bar come (cli/argument_charset.h).
+    std::string argumentCharset;
 };
 
 // --help or --version: print `text` on stdout and exit with `exitCode`.

@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
     std::ios::sync_with_stdio(false);
     const MessageLanguage language = messageLanguageFromEnvironment();
     const CommandLineDefaults defaults{"http://" TIEBA_FORUM_HOST, TIEBA_VERSION,
+                                       "http://" TIEBA_FORUM_CLIENT_HOST,
                                        argumentCharsetFromEnvironment()};
     const ParsedCommandLine parsed = parseCommandLine(argc, argv, defaults, language);
     CheckedOutput output(STDOUT_FILENO);
@@ -42,11 +43,12 @@ int main(int argc, char* argv[]) {
     SearchRun run;
     run.options = options;
     run.language = language;
-    run.connection.baseAddress = options.baseAddress;
-    run.connection.clientAddress = options.clientAddress;
-    run.connection.proxy = options.proxy;
-    run.connection.timeout =
+    run.settings.webAddress = options.baseAddress;
+    run.settings.clientAddress = options.clientAddress;
+    run.settings.proxy = options.proxy;
+    run.settings.timeout =
         std::chrono::milliseconds(static_cast<long long>(options.timeoutSeconds * 1000.0));
+    run.settings.retries = options.retries;
     if (!options.cookieFile.empty()) {
         auto read = readCookieFile(options.cookieFile, language);
         if (const auto* error = std::get_if<UsageError>(&read)) {
@@ -57,9 +59,9 @@ int main(int argc, char* argv[]) {
         if (cookies.readableByOthers) {
             std::cerr << cookieFileReadableWarning(options.cookieFile, language) << '\n';
         }
-        run.connection.webCookies = cookies.header;
-        run.connection.clientCookies = cookies.header;
-        run.connection.cookieJar = cookies.netscape;
+        run.settings.webCookies = cookies.header;
+        run.settings.clientCookies = cookies.header;
+        run.settings.cookieJar = cookies.netscape;
     }
 
     const bool stdoutIsTerminal = isTerminal(STDOUT_FILENO);

@@ -34,8 +34,8 @@ void addOptions(CLI::App& app, RawOptions& raw, const CommandLineDefaults& defau
                              "一次最多取几页，不论 --pages 或 --all（默认 " + maxPages + "）"))
         ->type_name("N");
     app.add_option("--sort", raw.sort,
-                   described("order of the results (default newest)",
-                             "结果排序：最新、最早或相关度（默认 newest）"))
+                   described("order of the results (default newest); client interface: no oldest",
+                             "结果排序：最新、最早或相关度（默认 newest）；客户端接口无 oldest"))
         ->type_name("newest|oldest|relevance");
     app.add_flag("--threads-only", raw.threadsOnly, described("thread starts only", "只搜主题帖"));
     raw.formatOption = app.add_option("-f,--format", raw.format,
@@ -74,8 +74,8 @@ void addOptions(CLI::App& app, RawOptions& raw, const CommandLineDefaults& defau
         ->type_name("web|client|auto");
     app.add_option("--client-address", raw.clientAddress,
                    described(std::string("the client interface's address (default ") +
-                                 defaultClientAddress + ")",
-                             std::string("客户端接口的地址（默认 ") + defaultClientAddress + "）"))
+                                 defaults.clientAddress + ")",
+                             "客户端接口的地址（默认 " + defaults.clientAddress + "）"))
         ->type_name("URL");
     app.add_flag("-q,--quiet", raw.quiet,
                  described("nothing on stderr but errors", "stderr 上只输出错误"));

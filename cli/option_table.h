@@ -24,7 +24,7 @@ struct RawOptions {
     std::string cookieFile;
     std::string baseAddress;
     std::string source = "auto";
-    std::string clientAddress = defaultClientAddress;
+    std::string clientAddress;
     bool all = false;
     bool threadsOnly = false;
     bool quiet = false;

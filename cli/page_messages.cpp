@@ -2,13 +2,14 @@
 
 #include "cli/control_characters.h"
 #include "cli/usage_error.h"
+#include "forum/client_search_reply.h"
 
 namespace tieba::cli {
 namespace {
 
-using forum::PageVerdict;
+using forum::Reason;
 
-std::string pagePrefix(MessageLanguage language, int page) {
+std::string pagePrefix(MessageLanguage language, std::int64_t page) {
     return inLanguage(language, "page " + std::to_string(page) + ": ",
                       "第 " + std::to_string(page) + " 页：");
 }
@@ -18,30 +19,79 @@ std::string shown(std::string_view text) {
     return withoutControlCharacters(text, ControlUse::Terminal);
 }
 
-std::string reason(MessageLanguage language, forum::SearchSourceKind source,
-                   const forum::SearchPageResult& result, int tries) {
-    const bool web = source == forum::SearchSourceKind::Web;
-    switch (result.verdict) {
-    case PageVerdict::Verification:
+//   "after 1 try", "after 3 tries" / "尝试 3 次"
+std::string afterTries(MessageLanguage language, int tries) {
+    const std::string count = std::to_string(tries);
+    return inLanguage(language, "after " + count + (tries == 1 ? " try" : " tries"),
+                      "已尝试 " + count + " 次");
+}
+
+std::string noAnswer(MessageLanguage language, const forum::RoadFailure& failure) {
+    const std::string count = std::to_string(failure.tries);
+    const std::string tryWord = failure.tries == 1 ? " try" : " tries";
+    if (failure.reason == Reason::TimedOut) {
+        return inLanguage(language, "no answer after " + count + tryWord + " (timed out)",
+                          "尝试 " + count + " 次均无回应（超时）");
+    }
+    const std::string why = failure.detail.empty()
+                                ? std::string()
+                                : inLanguage(language, ": ", "：") + shown(failure.detail);
+    return inLanguage(language, "no answer after " + count + tryWord + why,
+                      "尝试 " + count + " 次均无回应" + why);
+}
+
+std::string clientError(MessageLanguage language, const forum::RoadFailure& failure) {
+    const long long code = failure.errorCode.value_or(0);
+    const std::string detail = failure.detail.empty() ? "" : ": " + shown(failure.detail);
+    const std::string codeText = std::to_string(code) + detail;
+    switch (forum::clientErrorMeaning(code)) {
+    case forum::ClientErrorMeaning::SignRejected:
+        return inLanguage(language,
+                          "the client interface did not accept the request's signature (error " +
+                              codeText + ")",
+                          "客户端接口不接受请求的签名（错误 " + codeText + "）");
+    case forum::ClientErrorMeaning::Busy:
+    case forum::ClientErrorMeaning::Other:
+        break;
+    }
+    if (failure.reason == Reason::ClientBusy) {
+        return inLanguage(language,
+                          "the client interface's search is busy (error " + codeText + ") " +
+                              afterTries(language, failure.tries),
+                          "客户端接口的搜索繁忙（错误 " + codeText + "），" +
+                              afterTries(language, failure.tries));
+    }
+    return inLanguage(language, "the client interface refused the search (error " + codeText + ")",
+                      "客户端接口拒绝了搜索（错误 " + codeText + "）");
+}
+
+std::string reason(MessageLanguage language, const forum::RoadFailure& failure) {
+    const bool web = failure.road == forum::Road::Web;
+    const std::string status = std::to_string(failure.status);
+    switch (failure.reason) {
+    case Reason::Verification:
         return inLanguage(language,
                           "the forum asks for a security verification (百度安全验证) before it "
                           "searches; try later, or pass a browser's cookies with --cookie-file",
                           "论坛要求安全验证（百度安全验证），暂时不能搜索；请稍后再试，或用 "
                           "--cookie-file 带上浏览器的 cookie");
-    case PageVerdict::Refused:
-        if (result.errorCode) {
-            return inLanguage(language, "the client interface refused the search (error ",
-                              "客户端接口拒绝了搜索（错误 ") +
-                   std::to_string(*result.errorCode) +
-                   (result.detail.empty() ? "" : ": " + shown(result.detail)) +
-                   inLanguage(language, ")", "）");
-        }
+    case Reason::ClientError:
+    case Reason::ClientBusy:
+        return clientError(language, failure);
+    case Reason::Refused:
         return inLanguage(language,
                           web ? "the forum refused the search (HTTP "
                               : "the client interface refused the search (HTTP ",
                           web ? "论坛拒绝了搜索请求（HTTP " : "客户端接口拒绝了搜索请求（HTTP ") +
-               std::to_string(result.status) + inLanguage(language, ")", "）");
-    case PageVerdict::Unrecognised:
+               status + inLanguage(language, ")", "）");
+    case Reason::ServerFailure:
+        return inLanguage(language,
+                          (web ? "the forum's server failed (HTTP "
+                               : "the client interface's server failed (HTTP ") +
+                              status + ") " + afterTries(language, failure.tries),
+                          (web ? "论坛的服务器出错（HTTP " : "客户端接口的服务器出错（HTTP ") +
+                              status + "），" + afterTries(language, failure.tries));
+    case Reason::Unrecognised:
         return web ? inLanguage(language,
                                 "the answer is no result page this program knows; the forum's "
                                 "search page may have changed",
@@ -49,44 +99,62 @@ std::string reason(MessageLanguage language, forum::SearchSourceKind source,
                    : inLanguage(language,
                                 "the client interface's answer is not the JSON this program knows",
                                 "客户端接口的回答无法识别");
-    case PageVerdict::NoAnswer: {
-        const std::string count = std::to_string(tries);
-        if (result.timedOut) {
-            return inLanguage(language, "no answer after " + count + " tries (timed out)",
-                              "尝试 " + count + " 次均无回应（超时）");
-        }
-        const std::string why = result.detail.empty()
-                                    ? std::string()
-                                    : inLanguage(language, ": ", "：") + shown(result.detail);
-        return inLanguage(language, "no answer after " + count + " tries" + why,
-                          "尝试 " + count + " 次均无回应" + why);
-    }
-    case PageVerdict::Posts:
+    case Reason::NoAnswer:
+    case Reason::TimedOut:
+    case Reason::Cancelled:
         break;
     }
-    return {};
+    return noAnswer(language, failure);
+}
+
+std::string whyTheWebFailed(MessageLanguage language, const forum::RoadFailure& failed) {
+    const std::string status = std::to_string(failed.status);
+    switch (failed.reason) {
+    case Reason::Verification:
+        return inLanguage(language, "the web search asks for a security verification",
+                          "网页搜索要求安全验证");
+    case Reason::Unrecognised:
+        return inLanguage(language, "the web search's answer is no page this program knows",
+                          "网页搜索的回答无法识别");
+    case Reason::ServerFailure:
+        return inLanguage(language,
+                          "the web search's server failed (HTTP " + status + ") " +
+                              afterTries(language, failed.tries),
+                          "网页搜索的服务器出错（HTTP " + status + "），" +
+                              afterTries(language, failed.tries));
+    case Reason::Refused:
+    case Reason::NoAnswer:
+    case Reason::TimedOut:
+    case Reason::Cancelled:
+    case Reason::ClientError:
+    case Reason::ClientBusy:
+        break;
+    }
+    return inLanguage(language, "the web search refused (HTTP " + status + ")",
+                      "网页搜索被拒绝（HTTP " + status + "）");
 }
 
 } // namespace
 
-std::string pageFailureMessage(MessageLanguage language, forum::SearchSourceKind source, int page,
-                               const forum::SearchPageResult& result, int tries) {
-    return std::string(programName) + ": " + pagePrefix(language, page) +
-           reason(language, source, result, tries);
+std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
+                               const forum::RoadFailure& failure) {
+    return std::string(programName) + ": " + pagePrefix(language, page) + reason(language, failure);
 }
 
-std::string switchingToClientMessage(MessageLanguage language, int page,
-                                     const forum::SearchPageResult& webResult) {
-    const std::string why =
-        webResult.verdict == PageVerdict::Verification
-            ? inLanguage(language, "the web search asks for a security verification",
-                         "网页搜索要求安全验证")
-            : inLanguage(language,
-                         "the web search refused (HTTP " + std::to_string(webResult.status) + ")",
-                         "网页搜索被拒绝（HTTP " + std::to_string(webResult.status) + "）");
-    return std::string(programName) + ": " + pagePrefix(language, page) + why +
-           inLanguage(language, "; searching through the client interface instead",
-                      "，改用客户端接口搜索");
+std::string switchingRoadMessage(MessageLanguage language, std::int64_t page,
+                                 const forum::RoadFailure& failed, forum::Road answeredBy,
+                                 bool orderLost) {
+    std::string message = std::string(programName) + ": " + pagePrefix(language, page) +
+                          whyTheWebFailed(language, failed);
+    if (answeredBy == forum::Road::Client) {
+        message += inLanguage(language, "; searching through the client interface instead",
+                              "，改用客户端接口搜索");
+    }
+    if (orderLost) {
+        message += inLanguage(language, "; it has no oldest-first order, so its own order is used",
+                              "；该接口没有从旧到新的排序，改用它自己的顺序");
+    }
+    return message;
 }
 
 } // namespace tieba::cli

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/message_language.h"
-#include "forum/search_page_result.h"
+#include "forum/search_engine.h"
 
 #include <string>
 
@@ -10,13 +10,15 @@
 namespace tieba::cli {
 
 // Why page `page` ended the search: the verification, the HTTP status or the client interface's
-// error, the time-out or libcurl's words after `tries` tries, or the unknown page.
+// error, the time-out or libcurl's words after the tries, or the unknown page.
 //   "page 3: the forum refused the search (HTTP 403)"
-std::string pageFailureMessage(MessageLanguage language, forum::SearchSourceKind source, int page,
-                               const forum::SearchPageResult& result, int tries);
+std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
+                               const forum::RoadFailure& failure);
 
-// The note when --source auto turns to the client interface.
-std::string switchingToClientMessage(MessageLanguage language, int page,
-                                     const forum::SearchPageResult& webResult);
+// The note when the search turns from a failed road to the one that answered; `orderLost` when
+// that road cannot keep the order asked for.
+std::string switchingRoadMessage(MessageLanguage language, std::int64_t page,
+                                 const forum::RoadFailure& failed, forum::Road answeredBy,
+                                 bool orderLost);
 
 } // namespace tieba::cli

@@ -16,5 +16,6 @@ jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 
 cmake -S bench/report -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$jobs" --target extract_bench forum_bench cli_pages_bench \
-  web_call_overhead web_timeout_timing wait_floor event_loop_stall cold_start >/dev/null
+  web_call_overhead web_timeout_timing wait_floor event_loop_stall cold_start click_to_rows \
+  >/dev/null
 python3 bench/report/report.py "$build" "${quick[@]}" 2>"$build/bench-report.log"

@@ -2,9 +2,12 @@
 # Tries the programs without the network: starts the fake forum on 127.0.0.1 and runs a program
 # against it; the fake forum stops when the program ends.
 #   bash scripts/demo.sh                 the window (needs a display)
+#   FAKE_FORUM_WEB=refuses bash scripts/demo.sh
+#                                        the same on a forum whose web search refuses programs, as
+#                                        today's does: the rows come from its client interface
 #   bash scripts/demo.sh cli [options] TARGET
-#                                        tieba-search-cli, its web and client addresses set to
-#                                        the fake forum (e.g. cli -b 编程 --all 内存)
+#                                        tieba-search-cli, built with its web and client
+#                                        addresses on the fake forum (e.g. cli -b 编程 --all 内存)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,10 +30,14 @@ echo "fake forum listening on $forum" >&2
 
 if [[ "${1:-}" == cli ]]; then
   shift
+  cmake -S . -B "$build" -DFORUM_HOST="127.0.0.1:$port" -DFORUM_CLIENT_HOST="127.0.0.1:$port" \
+    >/dev/null
   cmake --build "$build" --target tieba-search-cli -j "$(nproc)" >/dev/null
-  "$build/cli/tieba-search-cli" --base-address "$forum" --client-address "$forum" "$@"
+  "$build/cli/tieba-search-cli" "$@"
   exit
 fi
-cmake -S . -B "$build" -DFORUM_HOST="127.0.0.1:$port" >/dev/null
+# Both roads point at the fake forum: its web search answers, or refuses when started so, and its
+# client interface answers then.
+cmake -S . -B "$build" -DFORUM_HOST="127.0.0.1:$port" -DFORUM_CLIENT_HOST="127.0.0.1:$port" >/dev/null
 cmake --build "$build" --target tieba-search -j "$(nproc)"
 "$build/app/tieba-search"

@@ -141,6 +141,13 @@ def main():
     rows.append(("peak resident memory to first paint (VmHWM)", start["window_hwm_kb"] / 1024,
                  "bare QApplication + empty QWidget", start["bare_hwm_kb"] / 1024, "MiB"))
 
+    clicks = last_json(run([os.path.join(b, "click_to_rows"), n(20, 5)]))
+    if clicks["wrong"]:
+        raise SystemExit("click_to_rows listed wrong rows")
+    rows.append(("window: click to ten rows, web refused then the client interface",
+                 clicks["refused_median_ms"], "web search answering at once",
+                 clicks["web_median_ms"], "ms"))
+
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     print(f"Benchmark report, {now}{' (quick run)' if args.quick else ''}")
     print(f"Machine: {machine()}")

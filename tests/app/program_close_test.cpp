@@ -39,7 +39,8 @@ std::string contentOf(const std::string& path) {
 
 // Starts the probe, waits for `ready`, asks it to close its window and times its end.
 template <typename Ready>
-Ended runProbe(const std::string& forumAddress, bool idle, Ready ready) {
+Ended runProbe(const std::string& forumAddress, bool idle, Ready ready,
+               const std::string& clientAddress = {}) {
     char scratch[] = "/tmp/tieba-close-XXXXXX";
     if (::mkdtemp(scratch) == nullptr) {
         return {};
@@ -56,6 +57,9 @@ Ended runProbe(const std::string& forumAddress, bool idle, Ready ready) {
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(err, STDERR_FILENO);
         ::setenv("TIEBA_TEST_FORUM_ADDRESS", forumAddress.c_str(), 1);
+        if (!clientAddress.empty()) {
+            ::setenv("TIEBA_TEST_CLIENT_ADDRESS", clientAddress.c_str(), 1);
+        }
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("XDG_RUNTIME_DIR", scratch, 1);
         ::execl(TIEBA_WINDOW_CLOSE_PROBE, TIEBA_WINDOW_CLOSE_PROBE, idle ? "idle" : "click",
@@ -115,6 +119,31 @@ TEST(ProgramEnd, ClosingTheWindowDuringARequestEndsTheProgramAtOnce) {
     EXPECT_LT(ended.afterClose, 10s);
     EXPECT_EQ(ended.err, normal.err);
     EXPECT_TRUE(silent.waitForHangups(1, 5s)); // the transfer was cut, not left to time out
+}
+
+// The same while the search waits on the client interface after the web search was refused.
+TEST(ProgramEnd, ClosingTheWindowDuringAClientRequestEndsTheProgramAtOnce) {
+    LoopbackHttpServer refusing(
+        [](const RecordedRequest&) { return testing::textReply("<html>Forbidden</html>", 403); });
+    LoopbackHttpServer silent([](const RecordedRequest&) { return testing::silentReply(); });
+    LoopbackHttpServer unused([](const RecordedRequest&) { return testing::textReply(""); });
+    const Ended normal = runProbe(unused.url(""), true, [] {
+        std::this_thread::sleep_for(200ms);
+        return true;
+    });
+    ASSERT_EQ(normal.exitStatus, 0) << normal.err;
+
+    const Ended ended = runProbe(
+        refusing.url(""), false, [&] { return silent.waitForRequests(1, 30s); }, silent.url(""));
+    std::printf("[ figures  ] closed during a client request: the program ended %.1f ms after "
+                "the close\n",
+                std::chrono::duration<double, std::milli>(ended.afterClose).count());
+    EXPECT_EQ(ended.exitStatus, 0) << ended.err;
+    EXPECT_LT(ended.afterClose, 10s);
+    EXPECT_EQ(ended.err, normal.err);
+    ASSERT_EQ(refusing.requests().size(), 1u);
+    EXPECT_EQ(silent.requests().at(0).target(), "/c/s/searchpost");
+    EXPECT_TRUE(silent.waitForHangups(1, 5s));
 }
 
 } // namespace

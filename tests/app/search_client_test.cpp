@@ -1,8 +1,11 @@
 // The four buttons and the list menu, against a fake forum server on 127.0.0.1.
+#include "app/gbk_qstring.h"
 #include "app/qt_event_pump.h"
+#include "app/search_outcome_text.h"
 #include "app/search_state.h"
 #include "tests/app/test_forum_address.h"
 #include "tests/app/window_test_support.h"
+#include "tests/fake_forum/fake_client_search.h"
 #include "tests/fake_forum/fake_forum_server.h"
 #include "tests/fake_forum/result_page_builder.h"
 #include "tests/support/gbk_literal.h"
@@ -10,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QTcpServer>
 #include <QTest>
@@ -73,6 +78,51 @@ quint16 closedPort() {
     return port;
 }
 
+// Every note the window can write into part 0, with the widest figures each can carry.
+std::vector<QString> everyStatusNote() {
+    using forum::Reason;
+    using forum::Road;
+    const Reason reasons[] = {Reason::Verification, Reason::Refused,   Reason::ServerFailure,
+                              Reason::Unrecognised, Reason::NoAnswer,  Reason::TimedOut,
+                              Reason::ClientError,  Reason::ClientBusy};
+    const auto failure = [](Road road, Reason reason) {
+        forum::RoadFailure f;
+        f.road = road;
+        f.reason = reason;
+        f.status = reason == Reason::ServerFailure ? 503 : 451;
+        f.errorCode = 2'200'000'001LL;
+        return f;
+    };
+    std::vector<forum::SearchOutcome> outcomes;
+    for (const Reason web : reasons) {
+        forum::SearchOutcome alone;
+        alone.failures = {failure(Road::Web, web)};
+        outcomes.push_back(alone);
+        forum::SearchOutcome answered = alone;
+        answered.answeredBy = Road::Client;
+        outcomes.push_back(answered);
+        for (const Reason client : reasons) {
+            forum::SearchOutcome both = alone;
+            both.failures.push_back(failure(Road::Client, client));
+            outcomes.push_back(both);
+        }
+    }
+    std::vector<QString> notes;
+    for (const auto& outcome : outcomes) {
+        if (const auto note = searchNoteText(outcome)) {
+            notes.push_back(fromGbk(*note));
+        }
+    }
+    forum::SearchOutcome summary;
+    summary.facts.totalHits = 99'999'999;
+    summary.facts.lastPage = 9'999'999;
+    notes.push_back(fromGbk(clientSummaryText(summary)));
+    summary.facts = {};
+    summary.posts.resize(100);
+    notes.push_back(fromGbk(clientSummaryText(summary)));
+    return notes;
+}
+
 class SearchClientTest : public QObject {
     Q_OBJECT
 
@@ -80,6 +130,7 @@ private Q_SLOTS:
     void init() {
         server_ = std::make_unique<FakeForumServer>();
         testing::forumAddressForTests() = server_->baseAddress();
+        testing::clientAddressForTests() = server_->baseAddress();
         window_ = testing::openSearchWindow();
         QVERIFY(window_ != nullptr);
     }
@@ -126,22 +177,23 @@ private Q_SLOTS:
         click(*window_, u"按钮1");
         QCOMPARE(lastPn(*server_), std::string("5"));
         QCOMPARE(searchState().pageNumber, 1);
-        QCOMPARE(rows(*window_), expectedRows(5, 9));
+        QCOMPARE(rows(*window_), expectedRows(5, 10));
 
         click(*window_, u"按钮3");
         QCOMPARE(lastPn(*server_), std::string("2"));
         QCOMPARE(searchState().pageNumber, 2);
     }
 
-    void listsAtMostNineRows_data() {
+    // Every hit of a page, the tenth included: no paging would ever reach a hit left out.
+    void listsEveryHitOfAPage_data() {
         QTest::addColumn<int>("results");
         QTest::addColumn<int>("rowsListed");
-        QTest::newRow("ten results") << 10 << 9;
+        QTest::newRow("ten results") << 10 << 10;
         QTest::newRow("three results") << 3 << 3;
         QTest::newRow("no results") << 0 << 0;
     }
 
-    void listsAtMostNineRows() {
+    void listsEveryHitOfAPage() {
         QFETCH(int, results);
         QFETCH(int, rowsListed);
         server_->setResultCount(results);
@@ -173,7 +225,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("variant");
         QTest::addColumn<int>("rowsListed");
         QTest::newRow("CR LF lines") << static_cast<int>(PageVariant::CrLfLines) << 0;
-        QTest::newRow("markup in titles") << static_cast<int>(PageVariant::MarkupInTitles) << 9;
+        QTest::newRow("markup in titles") << static_cast<int>(PageVariant::MarkupInTitles) << 10;
     }
 
     void listsPagesAsTheyWriteThem() {
@@ -313,60 +365,163 @@ private Q_SLOTS:
         testing::forumAddressForTests() = working;
         click(*window_, u"按钮1");
         QVERIFY(window_->statusStrip()->partText(0).isEmpty());
-        QCOMPARE(window_->resultList()->topLevelItemCount(), 9);
+        QCOMPARE(window_->resultList()->topLevelItemCount(), 10);
     }
 
-    // What the forum answers programs with since 2025: each says so in part 0, for a listing and
-    // for the lookup, and lists nothing. A page of the forum's own without posts says nothing.
-    void saysWhyASearchFoundNothing_data() {
+    // What the forum answers programs with since 2025. Each is asked again of the client
+    // interface, ten posts a page, and its rows listed; part 0 says where they come from.
+    void turnsToTheClientInterfaceWhenTheWebRefuses_data() {
         QTest::addColumn<int>("variant");
-        QTest::addColumn<QString>("text");
-        const QString verification =
-            qs(u"论坛要求安全验证（百度安全验证），暂时不能搜索，请稍后再试。");
-        const QString unrecognised = qs(u"收到的网页无法识别，论坛的搜索页可能已改版。");
+        QTest::addColumn<QString>("note");
+        const QString fromClient = qs(u"，结果来自客户端接口");
         QTest::newRow("403 with the verification page")
-            << static_cast<int>(PageVariant::VerificationWith403) << verification;
-        QTest::newRow("redirect to the captcha")
-            << static_cast<int>(PageVariant::RedirectToCaptcha) << verification;
+            << static_cast<int>(PageVariant::VerificationWith403)
+            << qs(u"网页搜索要求验证") + fromClient;
+        QTest::newRow("redirect to the captcha") << static_cast<int>(PageVariant::RedirectToCaptcha)
+                                                 << qs(u"网页搜索要求验证") + fromClient;
         QTest::newRow("200 with the verification page")
-            << static_cast<int>(PageVariant::VerificationWith200) << verification;
+            << static_cast<int>(PageVariant::VerificationWith200)
+            << qs(u"网页搜索要求验证") + fromClient;
         QTest::newRow("500") << static_cast<int>(PageVariant::ServerError)
-                             << qs(u"论坛拒绝了搜索请求（HTTP 500）。");
+                             << qs(u"网页搜索出错（HTTP 500）") + fromClient;
         QTest::newRow("script-built shell")
-            << static_cast<int>(PageVariant::ScriptShell) << unrecognised;
-        QTest::newRow("no-result block")
-            << static_cast<int>(PageVariant::NoResultBlock) << QString();
-        QTest::newRow("CR LF page") << static_cast<int>(PageVariant::CrLfLines) << QString();
+            << static_cast<int>(PageVariant::ScriptShell) << qs(u"网页无法识别") + fromClient;
     }
 
-    void saysWhyASearchFoundNothing() {
+    void turnsToTheClientInterfaceWhenTheWebRefuses() {
         QFETCH(int, variant);
+        QFETCH(QString, note);
+        server_->setVariant(static_cast<PageVariant>(variant));
+        type(*window_, u"编辑框1", qs(u"吧"));
+        type(*window_, u"编辑框3", qs(u"目标"));
+        type(*window_, u"编辑框2", QStringLiteral("2"));
+        click(*window_, u"按钮1");
+
+        QCOMPARE(window_->statusStrip()->partText(0), note);
+        const auto listed = rows(*window_);
+        QCOMPARE(listed.size(), std::size_t{10});
+        for (int i = 0; i < 10; ++i) {
+            const auto post = fakeforum::fakeClientPost("吧", "目标", 2, i);
+            QCOMPARE(listed[static_cast<std::size_t>(i)].first, QString::fromStdString(post.title));
+            // A reply inside a floor opens at itself.
+            const std::string pid = std::to_string(post.pid);
+            const std::string cid = post.cid ? std::to_string(*post.cid) : "0";
+            const std::string path = "/p/" + std::to_string(post.tid) + "?pid=" + pid +
+                                     "&cid=" + cid + "#" + (post.cid ? cid : pid);
+            QCOMPARE(listed[static_cast<std::size_t>(i)].second, QString::fromStdString(path));
+        }
+        // The same bar, target and page, ten a page, through the one signed request.
+        const auto requests = server_->requests();
+        QCOMPARE(requests.back().target, std::string("/c/s/searchpost"));
+        QCOMPARE(fakeforum::queryValue("?" + requests.back().body, "pn"), std::string("2"));
+        QCOMPARE(fakeforum::queryValue("?" + requests.back().body, "rn"), std::string("10"));
+        QCOMPARE(fakeforum::percentDecode(fakeforum::queryValue("?" + requests.back().body, "kw")),
+                 std::string("吧"));
+
+        // The copy gives the full address, as for a web row.
+        window_->resultList()->topLevelItem(3)->setSelected(true);
+        window_->listMenu()->actions().first()->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString::fromStdString(server_->baseAddress()) + listed[3].second);
+
+        // The lookup: a summary in part 0, the client's last page over the list.
+        click(*window_, u"按钮4");
+        QCOMPARE(window_->statusStrip()->partText(0), qs(u"客户端接口：共 30 帖，3 页"));
+        QCOMPARE(control<QLabel>(*window_, u"透明标签1")->text(), QStringLiteral("3"));
+
+        // A web listing with results clears a note, as it would a refusal's.
+        click(*window_, u"按钮1");
+        QCOMPARE(window_->statusStrip()->partText(0), note);
+        server_->setVariant(PageVariant::Normal);
+        click(*window_, u"按钮1");
+        QVERIFY(window_->statusStrip()->partText(0).isEmpty());
+    }
+
+    // When the client interface fails too, one short line tells both.
+    void saysWhyBothRoadsFailed_data() {
+        QTest::addColumn<QString>("clientAnswer");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("an error code")
+            << QStringLiteral(R"({"error_code":"110001","error_msg":"x"})")
+            << qs(u"网页搜索被拒（HTTP 403）；客户端接口错误 110001");
+        QTest::newRow("not JSON") << QStringLiteral("<html></html>")
+                                  << qs(u"网页搜索被拒（HTTP 403）；客户端接口的回答无法识别");
+    }
+
+    void saysWhyBothRoadsFailed() {
+        QFETCH(QString, clientAnswer);
+        QFETCH(QString, note);
+        server_->misbehaveNext({fakeforum::Misbehaviour::Forbidden});
+        server_->serveFixedClientAnswer(clientAnswer.toStdString());
+        click(*window_, u"按钮1");
+        QCOMPARE(window_->statusStrip()->partText(0), note);
+        QCOMPARE(window_->resultList()->topLevelItemCount(), 0);
+    }
+
+    void saysWhyNothingCameWhereNoClientCanHelp_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QString>("barName");
+        QTest::addColumn<QString>("text");
+        const QString verification = qs(u"论坛要求安全验证（百度安全验证），不能搜索。");
+        // The client interface searches one bar: without one the web's reason stands alone.
+        QTest::newRow("verification without a bar")
+            << static_cast<int>(PageVariant::VerificationWith403) << QString() << verification;
+        QTest::newRow("500 without a bar")
+            << static_cast<int>(PageVariant::ServerError) << QString()
+            << qs(u"论坛的服务器出错（HTTP 500），请稍后再试。");
+        QTest::newRow("script-built shell without a bar")
+            << static_cast<int>(PageVariant::ScriptShell) << QString()
+            << qs(u"收到的网页无法识别，论坛的搜索页可能已改版。");
+        // The forum's own pages without posts are no refusal: nothing to say, nothing to ask.
+        QTest::newRow("no-result block")
+            << static_cast<int>(PageVariant::NoResultBlock) << QStringLiteral("test") << QString();
+        QTest::newRow("CR LF page")
+            << static_cast<int>(PageVariant::CrLfLines) << QStringLiteral("test") << QString();
+    }
+
+    void saysWhyNothingCameWhereNoClientCanHelp() {
+        QFETCH(int, variant);
+        QFETCH(QString, barName);
         QFETCH(QString, text);
         server_->setVariant(static_cast<PageVariant>(variant));
+        type(*window_, u"编辑框1", barName);
         click(*window_, u"按钮1");
         QCOMPARE(window_->statusStrip()->partText(0), text);
         QCOMPARE(window_->resultList()->topLevelItemCount(), 0);
         QCOMPARE(searchState().pageNumber, 1);
         QVERIFY(searchState().links.empty());
+        for (const auto& request : server_->requests()) {
+            QVERIFY(request.target != "/c/s/searchpost");
+        }
 
         if (!text.isEmpty()) {
             click(*window_, u"按钮4");
             QCOMPARE(window_->statusStrip()->partText(0), text);
             QVERIFY(control<QLabel>(*window_, u"透明标签1")->text().isEmpty());
         }
+    }
 
-        // A listing with results clears the text again.
-        server_->setVariant(PageVariant::Normal);
-        click(*window_, u"按钮1");
-        QVERIFY(window_->statusStrip()->partText(0).isEmpty());
-        QCOMPARE(window_->resultList()->topLevelItemCount(), 9);
+    // Every text the window writes into part 0 fits it, at the window's size in its font.
+    void statusTextsFitTheirPart() {
+        QLabel* part0 = window_->statusStrip()->findChild<QLabel*>(QStringLiteral("part0"));
+        QVERIFY(part0 != nullptr);
+        const int room = part0->contentsRect().width() - part0->indent();
+        const QFontMetrics metrics(part0->font());
+        for (const QString& text : everyStatusNote()) {
+            QVERIFY2(
+                metrics.horizontalAdvance(text) <= room,
+                qPrintable(
+                    text +
+                    QStringLiteral(": %1 > %2").arg(metrics.horizontalAdvance(text)).arg(room)));
+        }
     }
 
     void verificationWinsOverItsStatus() {
         server_->setVariant(PageVariant::VerificationWith403);
+        type(*window_, u"编辑框1", QString());
         click(*window_, u"按钮3"); // "下一页" too
         QCOMPARE(window_->statusStrip()->partText(0),
-                 qs(u"论坛要求安全验证（百度安全验证），暂时不能搜索，请稍后再试。"));
+                 qs(u"论坛要求安全验证（百度安全验证），不能搜索。"));
         QCOMPARE(searchState().pageNumber, 1);
     }
 

@@ -1,5 +1,5 @@
-// The program takes its forum address from the build; the tests link this definition instead, so
-// the window talks to a fake forum on a port chosen when the test starts.
+// The program takes its forum addresses from the build; the tests link these definitions instead,
+// so the window talks to a fake forum on a port chosen when the test starts.
 #include "tests/app/test_forum_address.h"
 
 #include "app/forum_address.h"
@@ -11,8 +11,17 @@ std::string& testing::forumAddressForTests() {
     return address;
 }
 
+std::string& testing::clientAddressForTests() {
+    static std::string address = "http://127.0.0.1:9";
+    return address;
+}
+
 Text forumBaseAddress() {
     return testing::forumAddressForTests();
+}
+
+Text forumClientAddress() {
+    return testing::clientAddressForTests();
 }
 
 } // namespace tieba

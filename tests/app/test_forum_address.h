@@ -4,7 +4,8 @@
 
 namespace tieba::testing {
 
-// The tests' stand-in for the built-in forum address: the fake forum server's own address.
+// The tests' stand-ins for the built-in addresses: the fake forum server's own address.
 std::string& forumAddressForTests();
+std::string& clientAddressForTests();
 
 } // namespace tieba::testing

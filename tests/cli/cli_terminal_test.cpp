@@ -108,10 +108,10 @@ TEST_F(OnATerminal, OnANarrowTerminalOnlyTheWrapBreaksTheAddress) {
 
 // The table dropped ESC and showed the rest of each sequence: "[31m红色[0".
 TEST_F(OnATerminal, NothingOfAnEscapeSequenceShows) {
-    server_.serveFixedPage(
+    server_.serveFixedPage(fakeforum::FixedPage{
         testing::gbk("<div class=\"s_post\"><span class=\"p_title\"><a class=\"bluelink\" "
                      "href=\"/p/1?pid=2&amp;cid=0#2\">\x1b]0;owned\x07\x1b[31m红色\x1b[0m</a>"
-                     "</span><div class=\"p_content\">text</div></div>"));
+                     "</span><div class=\"p_content\">text</div></div>")});
     const Screen screen = screenOf(200, {"x"});
     EXPECT_TRUE(screen.strayEscapes.empty()) << screen.all;
     EXPECT_NE(screen.all.find("红色"), std::string::npos) << screen.all;

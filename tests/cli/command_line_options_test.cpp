@@ -9,7 +9,8 @@
 namespace tieba::cli {
 namespace {
 
-const CommandLineDefaults defaults{"http://forum.example", "1.2.3", "UTF-8"};
+const CommandLineDefaults defaults{"http://forum.example", "1.2.3", "http://client.example",
+                                   "UTF-8"};
 
 ParsedCommandLine parse(const std::vector<std::string>& arguments,
                         MessageLanguage language = MessageLanguage::English) {
@@ -20,6 +21,7 @@ CommandLineOptions searchFor(const std::string& target) {
     CommandLineOptions options;
     options.target = target;
     options.baseAddress = defaults.baseAddress;
+    options.clientAddress = defaults.clientAddress;
     return options;
 }
 
@@ -83,6 +85,18 @@ TEST(CommandLineOptions, ValidCommandLinesGiveTheirOptions) {
              o.clientAddress = "http://c.example";
          }},
         {{"--source", "web", "t"}, [](CommandLineOptions& o) { o.source = SearchSource::Web; }},
+        // Oldest first stays allowed where the web search may serve it.
+        {{"--sort", "oldest", "--source", "auto", "-b", "吧", "t"},
+         [](CommandLineOptions& o) {
+             o.sort = forum::SortOrder::Oldest;
+             o.bar = "吧";
+         }},
+        {{"--sort", "relevance", "--source", "client", "-b", "吧", "t"},
+         [](CommandLineOptions& o) {
+             o.sort = forum::SortOrder::Relevance;
+             o.source = SearchSource::Client;
+             o.bar = "吧";
+         }},
         {{"--", "-t"}, [](CommandLineOptions& o) { o.target = "-t"; }},
         {{"-p", "2147483646", "-n", "2", "t"},
          [](CommandLineOptions& o) {
@@ -153,11 +167,17 @@ TEST(CommandLineOptions, HelpDescribesEveryOptionInBothLanguages) {
         {"--cookie-file FILE", "cookies.txt", "Cookie"},
         {"--base-address URL", "default http://forum.example", "贴吧的地址"},
         {"--source web|client|auto", "where to search", "搜索途径"},
-        {"--client-address URL", "http://tiebac.baidu.com", "客户端接口"},
+        {"--client-address URL", "default http://client.example", "客户端接口"},
         {"-q, --quiet", "nothing on stderr but errors", "只输出错误"},
         {"-h, --help", "show this help", "帮助"},
         {"--version", "show the version", "版本"},
     };
+    // The fields, cid after pid, and what each sort does on the client interface.
+    EXPECT_NE(help.find("  title, address, bar, author, time, snippet, tid, pid, cid, page\n"),
+              std::string::npos);
+    EXPECT_NE(help.find("cid: the reply's number when the hit is a reply inside a floor"),
+              std::string::npos);
+    EXPECT_NE(help.find("--sort oldest with --source client is a usage error"), std::string::npos);
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_LE(cellWidth(line), 80) << line;
@@ -229,6 +249,10 @@ const UsageCase usageCases[] = {
     {{"--client-address", "tiebac.baidu.com", "t"}, "--client-address must be", "须为"},
     {{"--source", "client", "t"}, "--source client searches one bar", "--source client 只能"},
     {{"--source", "client", "-b", "", "t"}, "--source client searches one bar", "请用 --bar"},
+    {{"--source", "client", "-b", "吧", "--sort", "oldest", "t"},
+     "--sort oldest does not go with --source client: the client interface has no oldest-first "
+     "order",
+     "客户端接口没有从旧到新的排序"},
     {{"--frobnicate", "t"}, "unknown option \"--frobnicate\"", "未知选项“--frobnicate”"},
     {{"-x", "t"}, "unknown option \"-x\"", "未知选项"},
     {{"two", "words"}, "unexpected argument \"words\"", "多余的参数“words”"},

@@ -170,6 +170,11 @@ json rawPost(const std::string& bar, const std::string& target, int page, int in
     raw["fname"] = bar;
     raw["tid"] = number(post.tid, text);
     raw["pid"] = number(post.pid, text);
+    if (post.cid) {
+        raw["cid"] = number(*post.cid, text);
+    } else if (index % 4 == 1) {
+        raw["cid"] = number(0, text);
+    }
     raw["time"] = number(post.unixTime, text);
     raw["author"]["name_show"] = post.author;
     return raw;
@@ -190,6 +195,9 @@ FakeClientPost fakeClientPost(const std::string& barName, const std::string& tar
     post.author = "作者" + std::to_string(page) + "-" + std::to_string(index);
     post.tid = 8'000'000'000 + page * 1000LL + index;
     post.pid = 150'000'000'000 + page * 1000LL + index;
+    if (index % 4 == 3) {
+        post.cid = 160'000'000'000 + page * 1000LL + index;
+    }
     post.unixTime = kNewestTime - ((page - 1) * 1000LL + index) * 600;
     const std::time_t local = static_cast<std::time_t>(post.unixTime + kForumOffsetSeconds);
     std::tm fields{};
@@ -214,6 +222,11 @@ ClientSearchAnswer answerClientSearch(const std::string& formBody,
     int page = 1;
     std::from_chars(pn.data(), pn.data() + pn.size(), page);
     page = std::max(page, 1);
+    // As many posts as asked for, as the real interface gives.
+    const std::string rn = fieldValue(fields, "rn");
+    int perPage = settings.postsPerPage;
+    std::from_chars(rn.data(), rn.data() + rn.size(), perPage);
+    perPage = std::clamp(perPage, 1, 100);
     const std::string bar = fieldValue(fields, "kw");
     const std::string target = fieldValue(fields, "word");
 
@@ -221,15 +234,15 @@ ClientSearchAnswer answerClientSearch(const std::string& formBody,
     answer["error_msg"] = "";
     answer["post_list"] = json::array();
     if (page <= settings.totalPages) {
-        for (int index = 0; index < settings.postsPerPage; ++index) {
+        for (int index = 0; index < perPage; ++index) {
             answer["post_list"].push_back(rawPost(bar, target, page, index, settings));
         }
     }
     json& pageInfo = answer["page"];
-    pageInfo["page_size"] = number(settings.postsPerPage, text);
+    pageInfo["page_size"] = number(perPage, text);
     pageInfo["current_page"] = number(page, text);
     pageInfo["total_page"] = number(settings.totalPages, text);
-    pageInfo["total_count"] = number(1LL * settings.totalPages * settings.postsPerPage, text);
+    pageInfo["total_count"] = number(1LL * settings.totalPages * perPage, text);
     pageInfo["has_more"] = flag(page < settings.totalPages, text);
     pageInfo["has_prev"] = flag(page > 1, text);
     return {200, dumped(answer)};

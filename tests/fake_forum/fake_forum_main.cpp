@@ -1,7 +1,9 @@
 // The demo's forum: serves GBK result pages (and the client interface) on 127.0.0.1 until
 // interrupted, for an hour at most.
 //   fake-forum-server [results-per-page] [last-page] [minutes]
-// Prints "port <n>" once it listens, so a script can build the program against it.
+// Prints "port <n>" once it listens, so a script can build the program against it. With
+// FAKE_FORUM_WEB=refuses in the environment its web search answers as today's forum does
+// programs, 403 and a verification page, and only the client interface lists posts.
 #include "tests/fake_forum/fake_forum_server.h"
 
 #include <semaphore.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 namespace {
 
@@ -35,6 +38,10 @@ int main(int argc, char* argv[]) {
     shape.lastPage = argc > 2 ? std::atoi(argv[2]) : 12;
     shape.linkAttributes = tieba::fakeforum::LinkAttributes::AsWindowCuts;
     server.serveRichPages(shape);
+    if (const char* web = std::getenv("FAKE_FORUM_WEB");
+        web != nullptr && std::string_view(web) == "refuses") {
+        server.setVariant(tieba::fakeforum::PageVariant::VerificationWith403);
+    }
     std::printf("port %d\n", server.port());
     std::fflush(stdout);
 

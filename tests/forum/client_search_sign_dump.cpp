@@ -31,9 +31,10 @@ void dumpSign(const FormFields& fields) {
 }
 
 void dumpQuery(const ClientSearchQuery& query) {
-    std::printf("query %s %s %s %d %d %d\n", tieba::forum::clientSearchBody(query).c_str(),
-                hexBytes(query.barName).c_str(), hexBytes(query.target).c_str(), query.page,
-                static_cast<int>(query.sort), query.threadsOnly ? 1 : 0);
+    std::printf("query %s %s %s %lld %d %d\n", tieba::forum::clientSearchBody(query).c_str(),
+                hexBytes(query.barName).c_str(), hexBytes(query.target).c_str(),
+                static_cast<long long>(query.page), static_cast<int>(query.sort),
+                query.threadsOnly ? 1 : 0);
 }
 
 // Every byte value, repeated to `length`: the lengths around MD5's 64-byte blocks are where

@@ -2,8 +2,8 @@
 // listed, the failure text in the status bar's part 0 where no page came, and the event loop keeps
 // running while it waits.
 #include "app/gbk_qstring.h"
-#include "app/search_outcome_text.h"
 #include "app/search_state.h"
+#include "app/window_texts.h"
 #include "forum/result_page_cuts.h"
 #include "platform/curl_cookie_store.h"
 #include "tests/app/test_forum_address.h"
@@ -152,9 +152,12 @@ TEST_P(HostileWindow, ListsWhatCanBeCutAndKeepsAnswering) {
     }
     const QString status = window_->statusStrip()->partText(0);
     if (c.status == Status::Failure) {
-        EXPECT_EQ(status, fromGbk(*searchOutcomeText(forum::SearchPageClass::Failed, 0)));
+        EXPECT_EQ(status, fromGbk(windowText(WindowText::RequestFailed)));
     } else if (c.status == Status::Unrecognised) {
-        EXPECT_EQ(status, fromGbk(*searchOutcomeText(forum::SearchPageClass::Unrecognised, 0)));
+        // The client interface is asked next; nothing answers at its address here.
+        EXPECT_EQ(status, fromGbk(windowText(WindowText::BothFailed,
+                                             windowText(WindowText::WebUnrecognised),
+                                             windowText(WindowText::ClientNoAnswer))));
     } else {
         EXPECT_TRUE(status.isEmpty()) << status.toStdString();
     }
@@ -208,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    Status::Failure,
                    0},
-        WindowCase{"tenThousandCookies", Hostility::TenThousandCookies, normalPage(), normalRows(9),
-                   Status::Clear, normalPage().size()},
+        WindowCase{"tenThousandCookies", Hostility::TenThousandCookies, normalPage(),
+                   normalRows(10), Status::Clear, normalPage().size()},
         WindowCase{"invalidGbkInTitles",
                    Hostility::Page,
                    oddTitlesPage(),

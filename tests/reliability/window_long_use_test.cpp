@@ -27,7 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using Rows = std::vector<std::pair<QString, QString>>;
 
-constexpr int kRowsPerPage = 9;
+constexpr int kRowsPerPage = 10; // every hit of a full page
 constexpr long kFlatBoundKiB = 16 * 1024;
 constexpr int kWarmUp = 20;
 
