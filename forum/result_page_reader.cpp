@@ -57,6 +57,7 @@ std::optional<int> pageNumberOfLink(std::string_view href) {
 // each field counts, first by where its element starts.
 struct HitReading {
     Post post;
+    bool openAtTheEnd = false; // its markup was still open where the bytes ended
     bool hasTitle = false;
     bool hasSnippet = false;
     bool hasBar = false;
@@ -72,6 +73,14 @@ enum class Field { Title, Snippet, Bar, Author, Time };
 class PageReader final : public platform::HtmlHandler {
 public:
     PageReader(std::string_view baseAddress, int page) : baseAddress_(baseAddress), page_(page) {}
+
+    void inputEnded() override {
+        for (const Open& element : open_) {
+            if (element.hit != 0) {
+                hits_[element.hit - 1].openAtTheEnd = true;
+            }
+        }
+    }
 
     void startElement(std::string_view tag, const HtmlAttributes& attributes) override {
         const Open parent = open_.empty() ? Open{} : open_.back();
@@ -122,7 +131,8 @@ public:
         }
     }
 
-    ResultPageReading reading() {
+    // cutAtSizeLimit: the hits still open at the end of the bytes are left out.
+    ResultPageReading reading(bool cutAtSizeLimit) {
         // libxml2 ends every element it opens; this only guards against a parse cut short.
         while (!captures_.empty()) {
             finish(captures_.back());
@@ -131,7 +141,9 @@ public:
         ResultPageReading reading;
         reading.posts.reserve(hits_.size());
         for (HitReading& hit : hits_) {
-            reading.posts.push_back(std::move(hit.post));
+            if (!(cutAtSizeLimit && hit.openAtTheEnd)) {
+                reading.posts.push_back(std::move(hit.post));
+            }
         }
         if (lastPageLink_) {
             reading.lastPage = pageNumberOfLink(*lastPageLink_);
@@ -238,7 +250,7 @@ private:
 } // namespace
 
 ResultPageReading readResultPage(std::string_view pageBytes, std::string_view baseAddress, int page,
-                                 std::optional<std::string_view> contentType) {
+                                 std::optional<std::string_view> contentType, bool cutAtSizeLimit) {
     PageReader reader(baseAddress, page);
     const platform::CodePage codePage = declaredPageEncoding(contentType, pageBytes);
     if (codePage == platform::CodePage::Utf8) {
@@ -246,7 +258,7 @@ ResultPageReading readResultPage(std::string_view pageBytes, std::string_view ba
     } else {
         platform::parseHtml(utf8OfPage(pageBytes, codePage), reader);
     }
-    return reader.reading();
+    return reader.reading(cutAtSizeLimit);
 }
 
 } // namespace tieba::forum

@@ -22,7 +22,10 @@ struct ResultPageReading {
 // A hit is a div with class s_post; a field it lacks stays empty (numbers nullopt). Its author
 // is the text of the link in its author slot that carries "un=" ("/home/main?un=...",
 // "/i/sys/jump?un=..."), its cid the reply number of a title link to a reply inside a floor.
+// cutAtSizeLimit: the page stopped at the size limit; a hit whose markup the end of the bytes
+// closed may lack the rest of its fields and is left out.
 ResultPageReading readResultPage(std::string_view pageBytes, std::string_view baseAddress, int page,
-                                 std::optional<std::string_view> contentType = std::nullopt);
+                                 std::optional<std::string_view> contentType = std::nullopt,
+                                 bool cutAtSizeLimit = false);
 
 } // namespace tieba::forum

@@ -21,6 +21,8 @@ RoadAnswer failed(Reason reason, const WebExchange& exchange) {
     RoadAnswer answer;
     answer.failure = reason;
     answer.status = exchange.status;
+    answer.transferFailure = exchange.failure;
+    answer.cut = exchange.bodyCut;
     return answer;
 }
 
@@ -52,8 +54,10 @@ RoadAnswer readWebAnswer(const WebExchange& exchange, const SearchSettings& sett
     case SearchPageClass::NoResults: {
         RoadAnswer answer;
         answer.status = exchange.status;
-        ResultPageReading reading = readResultPage(exchange.body, settings.webAddress,
-                                                   postPage(page), contentTypeOf(exchange));
+        answer.cut = exchange.bodyCut;
+        ResultPageReading reading =
+            readResultPage(exchange.body, settings.webAddress, postPage(page),
+                           contentTypeOf(exchange), exchange.bodyCut);
         answer.posts = std::move(reading.posts);
         answer.facts.lastPage = reading.lastPage;
         answer.facts.navigation = resultPage::navigationText(exchange.body);
@@ -99,6 +103,7 @@ RoadAnswer readClientAnswer(const WebExchange& exchange, const SearchSettings& s
     case ClientSearchReply::Kind::Posts: {
         RoadAnswer answer;
         answer.status = exchange.status;
+        answer.cut = exchange.bodyCut; // JSON cut short does not parse: never here in practice
         answer.posts = std::move(reply.posts);
         answer.facts.lastPage = reply.page.totalPage;
         answer.facts.totalHits = reply.page.totalCount;

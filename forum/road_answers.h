@@ -15,6 +15,8 @@ struct RoadAnswer {
     int status = 0;
     std::optional<long long> errorCode;
     std::string detail;
+    platform::TransferFailure transferFailure = platform::TransferFailure::None;
+    bool cut = false; // the answer stopped at the size limit
     std::vector<Post> posts;
     PageFacts facts;
 };

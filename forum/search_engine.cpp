@@ -66,11 +66,12 @@ SearchOutcome searchPage(const SearchQuery& query, const SearchSettings& setting
             outcome.answeredBy = road;
             outcome.posts = std::move(answer.posts);
             outcome.facts = std::move(answer.facts);
+            outcome.pageCut = answer.cut;
             return outcome;
         }
         outcome.failures.push_back(RoadFailure{road, *answer.failure, answer.status,
                                                answer.errorCode, std::move(answer.detail),
-                                               result.tries});
+                                               result.tries, answer.transferFailure, answer.cut});
         if (!leavesRoomForAnotherRoad(*answer.failure)) {
             break;
         }

@@ -84,6 +84,9 @@ struct RoadFailure {
     std::optional<long long> errorCode; // the client interface's, with ClientError and ClientBusy
     std::string detail;                 // the interface's error text, or libcurl's words
     int tries = 1;
+    // With NoAnswer: what kind of failure libcurl's words tell of.
+    platform::TransferFailure transferFailure = platform::TransferFailure::None;
+    bool answerCut = false; // the answer stopped at the size limit (kMaxPageBytes)
 };
 
 // What a result page says about the search as a whole, where it says it.
@@ -99,6 +102,9 @@ struct SearchOutcome {
     std::vector<Post> posts;        // every hit of that page, every field
     PageFacts facts;
     std::vector<RoadFailure> failures; // each road that gave no result page, in the order asked
+    // The page that answered stopped at the size limit (kMaxPageBytes): the posts after the cut
+    // are missing, and a post the cut went through is left out.
+    bool pageCut = false;
     ByteSequence
         webPage; // the web road's answer as it came (empty without one): the window cuts it
 

@@ -21,20 +21,33 @@ std::string_view viewOf(const xmlChar* text) {
                            : std::string_view(reinterpret_cast<const char*>(text));
 }
 
-HtmlHandler& handlerOf(void* userData) {
-    return *static_cast<HtmlHandler*>(userData);
+// What the callbacks share: the handler, and the parser to ask whether the input has ended.
+struct Parse {
+    HtmlHandler* handler = nullptr;
+    htmlParserCtxt* context = nullptr;
+    bool ended = false;
+};
+
+Parse& parseOf(void* userData) {
+    return *static_cast<Parse*>(userData);
 }
 
 void onStartElement(void* userData, const xmlChar* name, const xmlChar** attributes) {
-    handlerOf(userData).startElement(viewOf(name), HtmlAttributes(attributes));
+    parseOf(userData).handler->startElement(viewOf(name), HtmlAttributes(attributes));
 }
 
 void onEndElement(void* userData, const xmlChar* name) {
-    handlerOf(userData).endElement(viewOf(name));
+    Parse& parse = parseOf(userData);
+    const xmlParserInput* input = parse.context->input;
+    if (!parse.ended && input != nullptr && input->cur >= input->end) {
+        parse.ended = true;
+        parse.handler->inputEnded();
+    }
+    parse.handler->endElement(viewOf(name));
 }
 
 void onText(void* userData, const xmlChar* text, int length) {
-    handlerOf(userData).text(
+    parseOf(userData).handler->text(
         std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
 }
 
@@ -97,9 +110,13 @@ void parseHtml(std::string_view utf8Html, HtmlHandler& handler) {
     sax.endElement = onEndElement;
     sax.characters = onText;
     sax.cdataBlock = ignoreCdata;
-    context->userData = &handler;
+    Parse parse{&handler, context.get()};
+    context->userData = &parse;
     xmlSwitchEncoding(context.get(), XML_CHAR_ENCODING_UTF8);
     htmlParseDocument(context.get());
+    if (!parse.ended) {
+        handler.inputEnded();
+    }
 }
 
 } // namespace tieba::platform

@@ -30,6 +30,10 @@ public:
     virtual void endElement(std::string_view tag) = 0;
     // Text with entities decoded, in pieces of any size. Script and style content is not text.
     virtual void text(std::string_view utf8) = 0;
+    // Once the parser has read to the end of the input, before the ends of the elements still
+    // open there (which the markup never closed) and of an element whose end tag is the input's
+    // last bytes. For readers of a page that may have been cut short.
+    virtual void inputEnded() {}
 
 protected:
     ~HtmlHandler() = default;

@@ -287,6 +287,26 @@ TEST(ResultPageReader, StrayBytesHideNoHits) {
     EXPECT_EQ(reading.posts[1].title, "a? b");
 }
 
+// A page cut at the size limit in the middle of a hit: that hit lacks the fields after the cut
+// and is left out; the hits before it stay whole. A page that merely ends early keeps it.
+TEST(ResultPageReader, AHitTheSizeLimitCutIsLeftOut) {
+    RichPageShape shape;
+    shape.hitCount = 3;
+    const std::string page = buildRichResultPage(shape);
+    const RichHit third = fakeforum::richHit(shape, 3);
+    ASSERT_TRUE(third.tid.has_value());
+    const std::size_t inThirdHit = page.find(std::to_string(*third.tid));
+    ASSERT_NE(inThirdHit, std::string::npos);
+    const std::string cut = page.substr(0, inThirdHit + 40);
+    const ResultPageReading limited = readResultPage(cut, kBase, 1, std::nullopt, true);
+    ASSERT_EQ(limited.posts.size(), 2u);
+    expectHit(limited.posts[1], fakeforum::richHit(shape, 2), 1);
+    EXPECT_EQ(readResultPage(cut, kBase, 1, std::nullopt, false).posts.size(), 3u);
+    // Cut after the last hit: every hit is whole.
+    const std::string pager = page.substr(0, page.rfind("</div>") + 6);
+    EXPECT_EQ(readResultPage(pager, kBase, 1, std::nullopt, true).posts.size(), 3u);
+}
+
 TEST(ResultPageReader, LastPageFromThePagersLastLink) {
     struct Case {
         const char* pager;
