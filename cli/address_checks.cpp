@@ -92,6 +92,15 @@ std::optional<std::string> webAddressHost(std::string_view address) {
     return std::nullopt;
 }
 
+std::string hostAndPort(std::string_view address) {
+    const auto [begin, end] = authorityOf(address);
+    std::string_view authority = address.substr(begin, end - begin);
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
+        authority.remove_prefix(at + 1);
+    }
+    return std::string(authority);
+}
+
 bool holdsUserPart(std::string_view address) {
     const auto [begin, end] = authorityOf(address);
     return address.substr(begin, end - begin).find('@') != std::string_view::npos;

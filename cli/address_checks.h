@@ -17,6 +17,10 @@ bool isProxyAddress(std::string_view text);
 // Addresses with a user part, a query or fragment, white space or control characters are refused.
 std::optional<std::string> webAddressHost(std::string_view address);
 
+// The host and port of an address or a proxy, without scheme, user part or path, for messages:
+//   "http://me:pw@Forum.example:8080/x" => "Forum.example:8080"; "me:pw@proxy:3128" => "proxy:3128"
+std::string hostAndPort(std::string_view address);
+
 // Whether a user name, with or without a password, stands before the host: "http://u:p@h".
 bool holdsUserPart(std::string_view address);
 

@@ -71,11 +71,7 @@ int main(int argc, char* argv[]) {
     run.progressLine =
         stderrIsTerminal && !options.quiet && (options.allPages || options.pageCount > 1);
     const LineEndOnInterrupt lineEnd(run.progressLine);
-    const int exitCode = runSearch(run, output.stream(), std::cerr);
-    if (!output.flush()) {
-        std::cerr << outputFailureMessage(language, *output.failure()) << '\n';
-        return exit_code::OutputFailed;
-    }
+    const int exitCode = runSearch(run, output, std::cerr);
     // A table without rows would leave a person wondering; a script has the exit code.
     if (exitCode == exit_code::NoPosts && !options.quiet &&
         (stdoutIsTerminal || stderrIsTerminal)) {

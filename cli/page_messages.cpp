@@ -1,8 +1,10 @@
 #include "cli/page_messages.h"
 
 #include "cli/control_characters.h"
+#include "cli/transfer_failure_text.h"
 #include "cli/usage_error.h"
 #include "forum/client_search_reply.h"
+#include "web/perform_web_exchange.h"
 
 namespace tieba::cli {
 namespace {
@@ -26,23 +28,45 @@ std::string afterTries(MessageLanguage language, int tries) {
                       "已尝试 " + count + " 次");
 }
 
-std::string noAnswer(MessageLanguage language, const forum::RoadFailure& failure) {
-    const std::string count = std::to_string(failure.tries);
-    const std::string tryWord = failure.tries == 1 ? " try" : " tries";
-    if (failure.reason == Reason::TimedOut) {
-        return inLanguage(language, "no answer after " + count + tryWord + " (timed out)",
-                          "尝试 " + count + " 次均无回应（超时）");
+// "64 MiB"
+std::string sizeLimit() {
+    return std::to_string(kMaxPageBytes >> 20) + " MiB";
+}
+
+// The kind of failure in the message language; libcurl's own words only where no kind fits.
+std::string whyNoAnswer(MessageLanguage language, const forum::RoadFailure& failure,
+                        std::string_view host) {
+    if (failure.transferFailure != platform::TransferFailure::None) {
+        return transferFailureText(language, failure.transferFailure, host, failure.detail);
     }
-    const std::string why = failure.detail.empty()
-                                ? std::string()
-                                : inLanguage(language, ": ", "：") + shown(failure.detail);
-    return inLanguage(language, "no answer after " + count + tryWord + why,
-                      "尝试 " + count + " 次均无回应" + why);
+    if (!failure.detail.empty()) {
+        return shown(failure.detail);
+    }
+    return failure.status != 0 ? inLanguage(language, "the answer was empty", "回答是空的")
+                               : std::string();
+}
+
+std::string noAnswer(MessageLanguage language, const forum::RoadFailure& failure,
+                     std::string_view host) {
+    const std::string count = std::to_string(failure.tries);
+    const std::string english =
+        "no answer after " + count + (failure.tries == 1 ? " try" : " tries");
+    const std::string chinese =
+        "尝试 " + count + (failure.tries == 1 ? " 次无回应" : " 次均无回应");
+    if (failure.reason == Reason::TimedOut) {
+        return inLanguage(language, english + " (timed out)", chinese + "（超时）");
+    }
+    const std::string why = whyNoAnswer(language, failure, host);
+    if (why.empty()) {
+        return inLanguage(language, english, chinese);
+    }
+    return inLanguage(language, english + ": " + why, chinese + "：" + why);
 }
 
 std::string clientError(MessageLanguage language, const forum::RoadFailure& failure) {
     const long long code = failure.errorCode.value_or(0);
-    const std::string detail = failure.detail.empty() ? "" : ": " + shown(failure.detail);
+    const std::string detail =
+        failure.detail.empty() ? "" : inLanguage(language, ": ", "：") + shown(failure.detail);
     const std::string codeText = std::to_string(code) + detail;
     switch (forum::clientErrorMeaning(code)) {
     case forum::ClientErrorMeaning::SignRejected:
@@ -65,7 +89,8 @@ std::string clientError(MessageLanguage language, const forum::RoadFailure& fail
                       "客户端接口拒绝了搜索（错误 " + codeText + "）");
 }
 
-std::string reason(MessageLanguage language, const forum::RoadFailure& failure) {
+std::string reason(MessageLanguage language, const forum::RoadFailure& failure,
+                   std::string_view host) {
     const bool web = failure.road == forum::Road::Web;
     const std::string status = std::to_string(failure.status);
     switch (failure.reason) {
@@ -92,6 +117,11 @@ std::string reason(MessageLanguage language, const forum::RoadFailure& failure) 
                           (web ? "论坛的服务器出错（HTTP " : "客户端接口的服务器出错（HTTP ") +
                               status + "），" + afterTries(language, failure.tries));
     case Reason::Unrecognised:
+        if (failure.answerCut) {
+            return inLanguage(language,
+                              "the answer was cut at " + sizeLimit() + " before it could be read",
+                              "回答在 " + sizeLimit() + " 处被截断，无法读取");
+        }
         return web ? inLanguage(language,
                                 "the answer is no result page this program knows; the forum's "
                                 "search page may have changed",
@@ -104,7 +134,7 @@ std::string reason(MessageLanguage language, const forum::RoadFailure& failure) 
     case Reason::Cancelled:
         break;
     }
-    return noAnswer(language, failure);
+    return noAnswer(language, failure, host);
 }
 
 std::string whyTheWebFailed(MessageLanguage language, const forum::RoadFailure& failed) {
@@ -137,15 +167,31 @@ std::string whyTheWebFailed(MessageLanguage language, const forum::RoadFailure& 
 } // namespace
 
 std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
-                               const forum::RoadFailure& failure) {
-    return std::string(programName) + ": " + pagePrefix(language, page) + reason(language, failure);
+                               const forum::RoadFailure& failure, std::string_view host) {
+    return messagePrefix(language) + pagePrefix(language, page) + reason(language, failure, host);
+}
+
+std::string pageCutMessage(MessageLanguage language, std::int64_t page) {
+    return messagePrefix(language) + pagePrefix(language, page) +
+           inLanguage(language,
+                      "the answer was cut at " + sizeLimit() +
+                          "; the posts after the cut are missing",
+                      "回答在 " + sizeLimit() + " 处被截断，截断之后的帖子缺失");
+}
+
+std::string repeatedPageMessage(MessageLanguage language, std::int64_t page) {
+    return messagePrefix(language) + pagePrefix(language, page) +
+           inLanguage(language,
+                      "only posts already written; the forum repeats itself, so the search ends "
+                      "here",
+                      "只有已经写出的帖子，论坛在重复回答，搜索到此结束");
 }
 
 std::string switchingRoadMessage(MessageLanguage language, std::int64_t page,
                                  const forum::RoadFailure& failed, forum::Road answeredBy,
                                  bool orderLost) {
-    std::string message = std::string(programName) + ": " + pagePrefix(language, page) +
-                          whyTheWebFailed(language, failed);
+    std::string message =
+        messagePrefix(language) + pagePrefix(language, page) + whyTheWebFailed(language, failed);
     if (answeredBy == forum::Road::Client) {
         message += inLanguage(language, "; searching through the client interface instead",
                               "，改用客户端接口搜索");

@@ -10,10 +10,18 @@
 namespace tieba::cli {
 
 // Why page `page` ended the search: the verification, the HTTP status or the client interface's
-// error, the time-out or libcurl's words after the tries, or the unknown page.
+// error, the time-out or the connection's failure after the tries, or the unknown page. `host`
+// (host and port, may be empty) is the one the failed connection concerns.
 //   "page 3: the forum refused the search (HTTP 403)"
+//   "第 1 页：尝试 3 次均无回应：127.0.0.1:9 拒绝了连接"
 std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
-                               const forum::RoadFailure& failure);
+                               const forum::RoadFailure& failure, std::string_view host = {});
+
+// The page's answer stopped at the size limit: the posts after the cut are missing.
+std::string pageCutMessage(MessageLanguage language, std::int64_t page);
+
+// The page gave only posts the search had written already, so the search ends there.
+std::string repeatedPageMessage(MessageLanguage language, std::int64_t page);
 
 // The note when the search turns from a failed road to the one that answered; `orderLost` when
 // that road cannot keep the order asked for.

@@ -9,8 +9,8 @@ constexpr const char* clearToLineEnd = "\x1b[K";
 
 } // namespace
 
-std::string progressText(MessageLanguage language, int page, std::optional<int> pageCount,
-                         std::int64_t posts) {
+std::string progressText(MessageLanguage language, std::int64_t page,
+                         std::optional<std::int64_t> pageCount, std::int64_t posts) {
     // Appended piece by piece: gcc 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
     std::string pages = std::to_string(page);
     if (pageCount) {
@@ -31,7 +31,8 @@ ProgressLine::~ProgressLine() {
     finish();
 }
 
-void ProgressLine::show(int page, std::optional<int> pageCount, std::int64_t posts) {
+void ProgressLine::show(std::int64_t page, std::optional<std::int64_t> pageCount,
+                        std::int64_t posts) {
     if (!enabled_) {
         return;
     }

@@ -11,8 +11,8 @@
 namespace tieba::cli {
 
 // "page 3/18, 27 posts" / "第 3/18 页，27 条"; without a known count "page 3, 27 posts".
-std::string progressText(MessageLanguage language, int page, std::optional<int> pageCount,
-                         std::int64_t posts);
+std::string progressText(MessageLanguage language, std::int64_t page,
+                         std::optional<std::int64_t> pageCount, std::int64_t posts);
 
 class ProgressLine {
 public:
@@ -23,7 +23,7 @@ public:
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    void show(int page, std::optional<int> pageCount, std::int64_t posts);
+    void show(std::int64_t page, std::optional<std::int64_t> pageCount, std::int64_t posts);
     // Clears the line, so that what is printed next starts clean. Also done on destruction.
     void finish();
 

@@ -1,16 +1,20 @@
 #include "cli/search_run.h"
 
+#include "cli/address_checks.h"
+#include "cli/checked_output.h"
 #include "cli/exit_codes.h"
 #include "cli/page_messages.h"
 #include "cli/post_writers.h"
 #include "cli/progress_line.h"
+#include "cli/run_messages.h"
+#include "cli/written_posts.h"
 #include "forum/client_search_request.h"
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <functional>
 #include <future>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <thread>
@@ -56,8 +60,8 @@ public:
 
     // Page `page`. `wanted` tells of a later page whether the search will ask for it unless it
     // ends before, so that it may be fetched now.
-    SearchOutcome fetch(int page, const std::function<bool(int)>& wanted) {
-        for (int next = page + 1; next <= page + depth_; ++next) {
+    SearchOutcome fetch(std::int64_t page, const std::function<bool(std::int64_t)>& wanted) {
+        for (std::int64_t next = page + 1; next <= page + depth_; ++next) {
             if (wanted(next) && !ahead_.contains(next)) {
                 ahead_.emplace(next, std::async(std::launch::async, [this, roads = roads_, next] {
                                    return search(roads, next);
@@ -82,7 +86,7 @@ public:
 private:
     static constexpr int kPagesAhead = 2;
 
-    SearchOutcome search(std::vector<Road> roads, int page) const {
+    SearchOutcome search(std::vector<Road> roads, std::int64_t page) const {
         const CommandLineOptions& options = run_.options;
         forum::SearchQuery query;
         query.barName = options.bar;
@@ -98,8 +102,18 @@ private:
     std::vector<Road> roads_;
     const int depth_;
     const forum::SearchWaiting waiting_;
-    std::map<int, std::future<SearchOutcome>> ahead_;
+    std::map<std::int64_t, std::future<SearchOutcome>> ahead_;
 };
+
+// The host (and port) a failed connection concerns: the proxy's when its name did not resolve,
+// else the road's own.
+std::string failedHost(const SearchRun& run, const forum::RoadFailure& failure) {
+    if (failure.transferFailure == platform::TransferFailure::ProxyNotFound) {
+        return hostAndPort(run.settings.proxy);
+    }
+    return hostAndPort(failure.road == Road::Web ? run.settings.webAddress
+                                                 : run.settings.clientAddress);
+}
 
 } // namespace
 
@@ -115,27 +129,45 @@ std::vector<Road> roadsOf(SearchSource source) {
     return {Road::Web, Road::Client};
 }
 
-int runSearch(const SearchRun& run, std::ostream& out, std::ostream& err) {
+int runSearch(const SearchRun& run, CheckedOutput& output, std::ostream& err) {
     const CommandLineOptions& options = run.options;
     const std::unique_ptr<PostWriter> writer =
-        makePostWriter(run.format, out, run.terminalWidth, run.language);
+        makePostWriter(run.format, output.stream(), run.terminalWidth, run.language);
     ProgressLine progress(err, run.progressLine, run.language);
     PageSource source(run);
+    WrittenPosts writtenPosts;
 
+    // Out with what is written; on a failed write, the one line that says so.
+    const auto outputFailed = [&] {
+        if (output.flush()) {
+            return false;
+        }
+        progress.finish();
+        err << outputFailureMessage(run.language, *output.failure()) << '\n';
+        return true;
+    };
     writer->begin();
+    if (outputFailed()) {
+        return exit_code::OutputFailed; // nothing asked of the forum for an output that takes
+                                        // nothing
+    }
     std::int64_t written = 0;
     int exitCode = exit_code::NoPosts;
+    const std::int64_t firstPage = options.firstPage;
+    // No run goes past --max-pages, nor past the largest page number a post can carry.
+    const std::int64_t lastAllowed =
+        std::min<std::int64_t>(firstPage + options.maxPages - 1, std::numeric_limits<int>::max());
     std::optional<std::int64_t> lastPage; // the last result page, once a page has named it
-    for (int page = options.firstPage;; ++page) {
-        if (page > options.firstPage && options.delaySeconds > 0) {
+    for (std::int64_t page = firstPage;; ++page) {
+        if (page > firstPage && options.delaySeconds > 0) {
             std::this_thread::sleep_for(millisecondsOf(options.delaySeconds));
         }
         // Whether a later page will be asked for unless the search ends before: only once a
         // page has named the last one, so that no page past it is fetched ahead.
-        const int done = page - options.firstPage + 1;
-        const auto wanted = [&](int later) {
-            return lastPage && later <= *lastPage &&
-                   (options.allPages || later < options.firstPage + options.pageCount);
+        const std::int64_t done = page - firstPage + 1;
+        const auto wanted = [&](std::int64_t later) {
+            return lastPage && later <= *lastPage && later <= lastAllowed &&
+                   (options.allPages || later < firstPage + options.pageCount);
         };
         const SearchOutcome outcome = source.fetch(page, wanted);
         if (outcome.answeredBy && !outcome.failures.empty() && !options.quiet) {
@@ -148,22 +180,36 @@ int runSearch(const SearchRun& run, std::ostream& out, std::ostream& err) {
         }
         if (const forum::RoadFailure* failure = outcome.finalFailure()) {
             progress.finish();
-            err << pageFailureMessage(run.language, page, *failure) << '\n';
+            err << pageFailureMessage(run.language, page, *failure, failedHost(run, *failure))
+                << '\n';
             exitCode = exitCodeOf(failure->reason);
+            break;
+        }
+        // Rows and the progress line never share a line of a terminal both go to.
+        progress.finish();
+        if (outcome.pageCut) {
+            err << pageCutMessage(run.language, page) << '\n';
+        }
+        if (writtenPosts.holdsAll(outcome.posts)) {
+            err << repeatedPageMessage(run.language, page) << '\n';
             break;
         }
         for (const forum::Post& post : outcome.posts) {
             writer->write(post);
+            writtenPosts.add(post);
         }
-        out.flush();
+        if (outputFailed()) {
+            exitCode = exit_code::OutputFailed;
+            break;
+        }
         written += static_cast<std::int64_t>(outcome.posts.size());
         if (outcome.facts.lastPage) {
             lastPage = outcome.facts.lastPage;
         }
-        std::optional<int> pageCount = options.pageCount;
+        std::optional<std::int64_t> pageCount = options.pageCount;
         if (options.allPages) {
-            pageCount = lastPage ? std::optional(static_cast<int>(std::clamp<std::int64_t>(
-                                       *lastPage - options.firstPage + 1, 1, INT_MAX)))
+            pageCount = lastPage ? std::optional(std::max<std::int64_t>(
+                                       std::min(*lastPage, lastAllowed) - firstPage + 1, 1))
                                  : std::nullopt;
         }
         progress.show(done, pageCount, written);
@@ -174,10 +220,19 @@ int runSearch(const SearchRun& run, std::ostream& out, std::ostream& err) {
         if (outcome.posts.empty() || !more) {
             break;
         }
+        if (page >= lastAllowed) {
+            progress.finish();
+            if (done >= options.maxPages) {
+                err << pageCapMessage(run.language, options.maxPages) << '\n';
+            }
+            break;
+        }
     }
     progress.finish();
     writer->end();
-    out.flush();
+    if (exitCode != exit_code::OutputFailed && outputFailed()) {
+        exitCode = exit_code::OutputFailed;
+    }
     if (exitCode != exit_code::NoPosts) {
         return exitCode; // a failure's code, also when pages were written before it
     }

@@ -7,6 +7,10 @@
 
 #include <iosfwd>
 
+namespace tieba::cli {
+class CheckedOutput;
+}
+
 // The search itself: page after page through the forum's search engine, every post written as it
 // arrives, one line on stderr for what went wrong, and the exit code that sums it up.
 namespace tieba::cli {
@@ -23,7 +27,8 @@ struct SearchRun {
 // The roads a --source asks, in order.
 std::vector<forum::Road> roadsOf(SearchSource source);
 
-// Runs the search and returns the exit code (cli/exit_codes.h).
-int runSearch(const SearchRun& run, std::ostream& out, std::ostream& err);
+// Runs the search and returns the exit code (cli/exit_codes.h). A failed write to `out` stops it
+// at once, before another page is asked for: one line on `err`, exit_code::OutputFailed.
+int runSearch(const SearchRun& run, CheckedOutput& out, std::ostream& err);
 
 } // namespace tieba::cli

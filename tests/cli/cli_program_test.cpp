@@ -374,5 +374,38 @@ TEST_F(CommandLine, MessagesFollowTheLocale) {
         << chinese.err;
 }
 
+// libcurl's English stood inside Chinese messages ("Could not resolve host", "Couldn't connect to
+// server"), and "after 1 tries"; now the connection's failure is in the message language, with
+// the host it concerns, and one colon style a language.
+TEST_F(CommandLine, ConnectionFailuresInTheMessageLanguage) {
+    int closedPort = 0;
+    {
+        FakeForumServer gone;
+        closedPort = gone.port();
+    }
+    const std::string closed = "127.0.0.1:" + std::to_string(closedPort);
+    struct Case {
+        std::string address;
+        const char* locale;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"http://" + closed, "zh_CN.UTF-8",
+         "tieba-search-cli：第 1 页：尝试 1 次无回应：" + closed + " 拒绝了连接"},
+        {"http://" + closed, "C.UTF-8",
+         "tieba-search-cli: page 1: no answer after 1 try: " + closed + " refused the connection"},
+        {"http://forum.invalid", "zh_CN.UTF-8",
+         "tieba-search-cli：第 1 页：尝试 1 次无回应：找不到主机 forum.invalid（域名无法解析）"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun result =
+            testing::runCommand({TIEBA_CLI_PROGRAM, "--base-address", c.address, "--source", "web",
+                                 "--retries", "0", "x"},
+                                {"LANG=" + std::string(c.locale), "LC_ALL="});
+        EXPECT_EQ(result.exitStatus, 4) << result.err;
+        EXPECT_EQ(result.err, c.message + "\n");
+    }
+}
+
 } // namespace
 } // namespace tieba

@@ -131,6 +131,19 @@ TEST_F(OnATerminal, NoPostsIsOneLine) {
     EXPECT_EQ(quiet.lines, std::vector<std::string>{""});
 }
 
+// Where stdout and stderr share the terminal, each page's rows began after the progress line:
+// "page 1/3, 10 posts  11  回复：...". The line is now cleared before rows, and at the end.
+TEST_F(OnATerminal, ProgressAndRowsNeverShareALine) {
+    const Screen screen = screenOf(200, {"-n", "3", "x"});
+    EXPECT_EQ(screen.exitStatus, 0) << screen.all;
+    std::size_t rows = 0;
+    for (const std::string& line : screen.lines) {
+        EXPECT_EQ(line.find("page "), std::string::npos) << line;
+        rows += line.empty() ? 0u : 1u;
+    }
+    EXPECT_EQ(rows, 1u + 3u * testing::kHitsPerPage) << screen.all;
+}
+
 // Ctrl-C left the progress line without a newline, and the shell's prompt came after it.
 TEST_F(OnATerminal, CtrlCEndsTheProgressLine) {
     server_.setAnswerTime(std::chrono::milliseconds(400));

@@ -29,6 +29,12 @@ std::string contentOf(const std::string& path) {
 CommandRun runCommand(const std::vector<std::string>& arguments,
                       const std::vector<std::string>& environment,
                       std::chrono::milliseconds limit) {
+    return runCommand(arguments, CommandSetup{environment, StandardOutput::Captured, false, limit});
+}
+
+CommandRun runCommand(const std::vector<std::string>& arguments, const CommandSetup& setup) {
+    const std::vector<std::string>& environment = setup.environment;
+    const std::chrono::milliseconds limit = setup.limit;
     CommandRun run;
     char scratch[] = "/tmp/tieba-run-XXXXXX";
     if (arguments.empty() || ::mkdtemp(scratch) == nullptr) {
@@ -65,19 +71,46 @@ CommandRun runCommand(const std::vector<std::string>& arguments,
     }
     envp.push_back(nullptr);
     const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int out = -1;
+    switch (setup.output) {
+    case StandardOutput::Captured:
+        out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        break;
+    case StandardOutput::DeviceFull:
+        out = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        break;
+    case StandardOutput::PipeWithoutReader: {
+        int ends[2] = {-1, -1};
+        if (::pipe2(ends, O_CLOEXEC) == 0) {
+            ::close(ends[0]);
+            out = ends[1];
+        }
+        break;
+    }
+    case StandardOutput::Closed:
+        break;
+    }
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(in, STDIN_FILENO);
-        ::dup2(out, STDOUT_FILENO);
+        if (out >= 0) {
+            ::dup2(out, STDOUT_FILENO);
+        } else {
+            ::close(STDOUT_FILENO);
+        }
         ::dup2(err, STDERR_FILENO);
+        struct sigaction pipe {};
+        pipe.sa_handler = setup.ignoreBrokenPipe ? SIG_IGN : SIG_DFL;
+        ::sigaction(SIGPIPE, &pipe, nullptr); // kept across execve
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(in);
-    ::close(out);
+    if (out >= 0) {
+        ::close(out);
+    }
     ::close(err);
     int status = 0;
     pid_t done = 0;
@@ -91,6 +124,8 @@ CommandRun runCommand(const std::vector<std::string>& arguments,
         ::waitpid(child, &status, 0);
     } else if (done == child && WIFEXITED(status)) {
         run.exitStatus = WEXITSTATUS(status);
+    } else if (done == child && WIFSIGNALED(status)) {
+        run.signal = WTERMSIG(status);
     }
     run.out = contentOf(outPath);
     run.err = contentOf(errPath);
