@@ -77,7 +77,15 @@ std::string helpOf(const CLI::App& app) {
             "--source client 同用属用法错误；auto 改用该接口后按其自身的顺序。\n\n";
     text += "Each retry waits longer than the one before. / 每次重试前的等待逐次加长。\n";
     text += "Messages follow LC_ALL, LC_MESSAGES or LANG: Chinese for zh, else English.\n";
-    text += "提示信息的语言取自 LC_ALL、LC_MESSAGES 或 LANG：zh 为中文，其余为英文。\n\n";
+    text += "提示信息的语言取自 LC_ALL、LC_MESSAGES 或 LANG：zh 为中文，其余为英文。\n";
+    text += "TARGET and --bar are read in the locale's charset (UTF-8, GBK, GB18030...).\n";
+    text += "TARGET 与 --bar 按区域设置的字符集读取（UTF-8、GBK、GB18030 等）。\n\n";
+    text += "A user name and password go in --proxy only (USER:PASSWORD@HOST:PORT, ':' '@'\n"
+            "percent-encoded); libcurl sends them to the proxy alone, and messages show\n"
+            "USER:***@. --base-address and --client-address take none.\n";
+    text += "用户名和密码只能写在 --proxy 中（USER:PASSWORD@HOST:PORT，\n"
+            "其中的 ':' '@' 须百分号编码），libcurl 只把它们发给代理，提示信息中\n"
+            "显示为 USER:***@；--base-address 与 --client-address 不接受用户名和密码。\n\n";
     text += "Exit status / 退出状态:\n";
     text += "  0  at least one post written / 至少写出了一条\n";
     text += "  1  no posts / 没有结果\n";
@@ -85,6 +93,7 @@ std::string helpOf(const CLI::App& app) {
     text += "  3  refused, or verification asked / 被拒绝或要求验证\n";
     text += "  4  no answer after the retries / 重试之后仍无应答\n";
     text += "  5  unrecognised page / 无法识别的页面\n";
+    text += "  6  could not write the output / 无法写出结果\n";
     return text;
 }
 

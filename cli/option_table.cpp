@@ -56,12 +56,14 @@ void addOptions(CLI::App& app, RawOptions& raw, const CommandLineDefaults& defau
                              "(default 2)",
                              "超时、连接失败或 HTTP 5xx 之后重试的次数（默认 2）"))
         ->type_name("N");
-    app.add_option("--proxy", raw.proxy, described("HTTP proxy", "HTTP 代理"))
-        ->type_name("HOST[:PORT]");
+    app.add_option("--proxy", raw.proxy,
+                   described("HTTP proxy, with its own user and password if it asks for them",
+                             "HTTP 代理，需要时可带它的用户名和密码"))
+        ->type_name("[USER:PASSWORD@]HOST[:PORT]");
     app.add_option(
            "--cookie-file", raw.cookieFile,
-           described("cookies.txt (Netscape) or one \"name=value; name=value\" line to send",
-                     "要发送的 Cookie：Netscape 格式的 cookies.txt，或一行“a=1; b=2”"))
+           described("cookies.txt (Netscape) or one \"name=value; ...\" line to send, <= 1 MiB",
+                     "要发送的 Cookie：cookies.txt 或一行“a=1; b=2”，不超过 1 MiB"))
         ->type_name("FILE");
     app.add_option("--base-address", raw.baseAddress,
                    described("the forum's address (default " + defaults.baseAddress + ")",
