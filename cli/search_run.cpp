@@ -146,10 +146,11 @@ int runSearch(const SearchRun& run, CheckedOutput& output, std::ostream& err) {
         err << outputFailureMessage(run.language, *output.failure()) << '\n';
         return true;
     };
+    // A header that cannot be written: nothing is asked of the forum for an output that takes
+    // nothing.
     writer->begin();
     if (outputFailed()) {
-        return exit_code::OutputFailed; // nothing asked of the forum for an output that takes
-                                        // nothing
+        return exit_code::OutputFailed;
     }
     std::int64_t written = 0;
     int exitCode = exit_code::NoPosts;
