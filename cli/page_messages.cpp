@@ -35,9 +35,10 @@ std::string sizeLimit() {
 
 // The kind of failure in the message language; libcurl's own words only where no kind fits.
 std::string whyNoAnswer(MessageLanguage language, const forum::RoadFailure& failure,
-                        std::string_view host) {
+                        std::string_view host, bool hostIsProxy) {
     if (failure.transferFailure != platform::TransferFailure::None) {
-        return transferFailureText(language, failure.transferFailure, host, failure.detail);
+        return transferFailureText(language, failure.transferFailure, host, failure.detail,
+                                   hostIsProxy);
     }
     if (!failure.detail.empty()) {
         return shown(failure.detail);
@@ -47,7 +48,7 @@ std::string whyNoAnswer(MessageLanguage language, const forum::RoadFailure& fail
 }
 
 std::string noAnswer(MessageLanguage language, const forum::RoadFailure& failure,
-                     std::string_view host) {
+                     std::string_view host, bool hostIsProxy) {
     const std::string count = std::to_string(failure.tries);
     const std::string english =
         "no answer after " + count + (failure.tries == 1 ? " try" : " tries");
@@ -56,7 +57,7 @@ std::string noAnswer(MessageLanguage language, const forum::RoadFailure& failure
     if (failure.reason == Reason::TimedOut) {
         return inLanguage(language, english + " (timed out)", chinese + "（超时）");
     }
-    const std::string why = whyNoAnswer(language, failure, host);
+    const std::string why = whyNoAnswer(language, failure, host, hostIsProxy);
     if (why.empty()) {
         return inLanguage(language, english, chinese);
     }
@@ -90,7 +91,7 @@ std::string clientError(MessageLanguage language, const forum::RoadFailure& fail
 }
 
 std::string reason(MessageLanguage language, const forum::RoadFailure& failure,
-                   std::string_view host) {
+                   std::string_view host, bool hostIsProxy) {
     const bool web = failure.road == forum::Road::Web;
     const std::string status = std::to_string(failure.status);
     switch (failure.reason) {
@@ -134,7 +135,7 @@ std::string reason(MessageLanguage language, const forum::RoadFailure& failure,
     case Reason::Cancelled:
         break;
     }
-    return noAnswer(language, failure, host);
+    return noAnswer(language, failure, host, hostIsProxy);
 }
 
 std::string whyTheWebFailed(MessageLanguage language, const forum::RoadFailure& failed) {
@@ -167,8 +168,10 @@ std::string whyTheWebFailed(MessageLanguage language, const forum::RoadFailure& 
 } // namespace
 
 std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
-                               const forum::RoadFailure& failure, std::string_view host) {
-    return messagePrefix(language) + pagePrefix(language, page) + reason(language, failure, host);
+                               const forum::RoadFailure& failure, std::string_view host,
+                               bool hostIsProxy) {
+    return messagePrefix(language) + pagePrefix(language, page) +
+           reason(language, failure, host, hostIsProxy);
 }
 
 std::string pageCutMessage(MessageLanguage language, std::int64_t page) {

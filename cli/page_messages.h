@@ -11,11 +11,13 @@ namespace tieba::cli {
 
 // Why page `page` ended the search: the verification, the HTTP status or the client interface's
 // error, the time-out or the connection's failure after the tries, or the unknown page. `host`
-// (host and port, may be empty) is the one the failed connection concerns.
+// (host and port, may be empty) is the one the failed connection concerns: the forum's, or the
+// proxy's when `hostIsProxy`.
 //   "page 3: the forum refused the search (HTTP 403)"
 //   "第 1 页：尝试 3 次均无回应：127.0.0.1:9 拒绝了连接"
 std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
-                               const forum::RoadFailure& failure, std::string_view host = {});
+                               const forum::RoadFailure& failure, std::string_view host = {},
+                               bool hostIsProxy = false);
 
 // The page's answer stopped at the size limit: the posts after the cut are missing.
 std::string pageCutMessage(MessageLanguage language, std::int64_t page);

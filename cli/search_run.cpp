@@ -105,14 +105,20 @@ private:
     std::map<std::int64_t, std::future<SearchOutcome>> ahead_;
 };
 
-// The host (and port) a failed connection concerns: the proxy's when its name did not resolve,
-// else the road's own.
-std::string failedHost(const SearchRun& run, const forum::RoadFailure& failure) {
-    if (failure.transferFailure == platform::TransferFailure::ProxyNotFound) {
-        return hostAndPort(run.settings.proxy);
+// Where a failed connection went: the proxy, which http addresses are asked through, else the
+// road's own host (and port).
+struct FailedHost {
+    std::string host;
+    bool proxy = false;
+};
+
+FailedHost failedHost(const SearchRun& run, const forum::RoadFailure& failure) {
+    const std::string& address =
+        failure.road == Road::Web ? run.settings.webAddress : run.settings.clientAddress;
+    if (!run.settings.proxy.empty() && address.starts_with("http://")) {
+        return {hostAndPort(run.settings.proxy), true};
     }
-    return hostAndPort(failure.road == Road::Web ? run.settings.webAddress
-                                                 : run.settings.clientAddress);
+    return {hostAndPort(address), false};
 }
 
 } // namespace
@@ -181,7 +187,8 @@ int runSearch(const SearchRun& run, CheckedOutput& output, std::ostream& err) {
         }
         if (const forum::RoadFailure* failure = outcome.finalFailure()) {
             progress.finish();
-            err << pageFailureMessage(run.language, page, *failure, failedHost(run, *failure))
+            const FailedHost where = failedHost(run, *failure);
+            err << pageFailureMessage(run.language, page, *failure, where.host, where.proxy)
                 << '\n';
             exitCode = exitCodeOf(failure->reason);
             break;

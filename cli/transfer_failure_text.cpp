@@ -16,8 +16,13 @@ std::string shown(std::string_view text) {
 } // namespace
 
 std::string transferFailureText(MessageLanguage language, TransferFailure failure,
-                                std::string_view host, std::string_view libcurlWords) {
-    const std::string name = shown(host);
+                                std::string_view host, std::string_view libcurlWords,
+                                bool hostIsProxy) {
+    const bool namedAsProxy =
+        hostIsProxy && !host.empty() && failure != TransferFailure::ProxyNotFound;
+    const std::string name =
+        (namedAsProxy ? inLanguage(language, "the proxy ", "代理服务器 ") : std::string()) +
+        shown(host);
     const std::string words = shown(libcurlWords);
     const bool zh = language == MessageLanguage::Chinese;
     // " host" after an English phrase, "host " before a Chinese one; nothing without a host.

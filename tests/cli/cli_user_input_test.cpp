@@ -197,6 +197,8 @@ TEST(Addresses, ProxyCredentialsGoToTheProxyAlone) {
         runProgram({"--proxy", "me:secret@127.0.0.1:1", "--base-address", forumThroughProxy, "x"});
     EXPECT_EQ(failed.exitStatus, 4) << failed.err;
     EXPECT_EQ(failed.err.find("secret"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("the proxy 127.0.0.1:1 refused the connection"), std::string::npos)
+        << failed.err;
     for (const char* option : {"--base-address", "--client-address"}) {
         const CommandRun refused = runProgram({option, "http://me:secret@127.0.0.1:" + port, "x"});
         EXPECT_EQ(refused.exitStatus, 2) << refused.err;

@@ -45,6 +45,16 @@ TEST(TransferFailureText, EachKindInEachLanguage) {
         EXPECT_EQ(transferFailureText(MessageLanguage::Chinese, c.failure, c.host, c.words),
                   c.chinese);
     }
+    // Asked through a proxy, a connection's failure is the proxy's, and says so.
+    EXPECT_EQ(transferFailureText(MessageLanguage::English, TransferFailure::ConnectionRefused,
+                                  "127.0.0.1:1", "", true),
+              "the proxy 127.0.0.1:1 refused the connection");
+    EXPECT_EQ(transferFailureText(MessageLanguage::Chinese, TransferFailure::ConnectionRefused,
+                                  "127.0.0.1:1", "", true),
+              "代理服务器 127.0.0.1:1 拒绝了连接");
+    EXPECT_EQ(transferFailureText(MessageLanguage::English, TransferFailure::ProxyNotFound,
+                                  "proxy.lan", "", true),
+              "could not find the proxy proxy.lan");
 }
 
 } // namespace
