@@ -10,4 +10,9 @@ namespace tieba::forum {
 // (1, 2) => "/p/1?pid=2&cid=0#2"; without a post number "/p/1"; without a thread number "".
 std::string postPath(std::optional<std::int64_t> tid, std::optional<std::int64_t> pid);
 
+// The same for a reply inside a floor, which the link names and points at:
+//   (1, 2, 3) => "/p/1?pid=2&cid=3#3"; (1, 2, nullopt) => "/p/1?pid=2&cid=0#2"
+std::string postPath(std::optional<std::int64_t> tid, std::optional<std::int64_t> pid,
+                     std::optional<std::int64_t> cid);
+
 } // namespace tieba::forum

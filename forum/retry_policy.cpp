@@ -1,5 +1,7 @@
 #include "forum/retry_policy.h"
 
+#include "forum/mobile_search_reply.h"
+
 #include <algorithm>
 
 namespace tieba::forum {
@@ -7,6 +9,11 @@ namespace tieba::forum {
 bool worthRetrying(Reason reason) {
     return reason == Reason::NoAnswer || reason == Reason::TimedOut ||
            reason == Reason::ServerFailure;
+}
+
+bool worthRetrying(Reason reason, std::optional<long long> errorCode) {
+    return worthRetrying(reason) ||
+           (reason == Reason::ClientError && errorCode == kMobileSearchBusy);
 }
 
 std::chrono::milliseconds retryPause(int retry) {
@@ -21,11 +28,11 @@ bool leavesRoomForAnotherRoad(Reason reason) {
     case Reason::Refused:
     case Reason::ServerFailure:
     case Reason::Unrecognised:
+    case Reason::ClientError:
         return true;
     case Reason::NoAnswer:
     case Reason::TimedOut:
     case Reason::Cancelled:
-    case Reason::ClientError:
         break;
     }
     return false;

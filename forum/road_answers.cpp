@@ -1,6 +1,7 @@
 #include "forum/road_answers.h"
 
 #include "forum/client_search_reply.h"
+#include "forum/mobile_search_reply.h"
 #include "forum/result_page_cuts.h"
 #include "forum/result_page_reader.h"
 #include "forum/search_page_class.h"
@@ -118,10 +119,49 @@ RoadAnswer readClientAnswer(const WebExchange& exchange, const SearchSettings& s
                   exchange);
 }
 
+RoadAnswer readMobileAnswer(const WebExchange& exchange, const SearchSettings& settings,
+                            std::int64_t page) {
+    if (const std::optional<Reason> reason = unanswered(exchange)) {
+        RoadAnswer none = failed(*reason, exchange);
+        none.detail = exchange.error;
+        return none;
+    }
+    if (exchange.status >= 400) {
+        return failed(refusalOf(exchange.status), exchange);
+    }
+    MobileSearchReply reply =
+        readMobileSearchReply(exchange.body, settings.webAddress, postPage(page));
+    switch (reply.kind) {
+    case MobileSearchReply::Kind::Posts: {
+        RoadAnswer answer;
+        answer.status = exchange.status;
+        answer.posts = std::move(reply.posts);
+        answer.facts.hasMore = reply.hasMore;
+        return answer;
+    }
+    case MobileSearchReply::Kind::Refused: {
+        RoadAnswer refused = failed(Reason::ClientError, exchange);
+        refused.errorCode = reply.errorCode;
+        refused.detail = std::move(reply.errorMessage);
+        return refused;
+    }
+    case MobileSearchReply::Kind::Unrecognised:
+        break;
+    }
+    return failed(Reason::Unrecognised, exchange);
+}
+
 RoadAnswer readRoadAnswer(Road road, const WebExchange& exchange, const SearchSettings& settings,
                           std::int64_t page) {
-    return road == Road::Web ? readWebAnswer(exchange, settings, page)
-                             : readClientAnswer(exchange, settings, page);
+    switch (road) {
+    case Road::Web:
+        break;
+    case Road::Client:
+        return readClientAnswer(exchange, settings, page);
+    case Road::Mobile:
+        return readMobileAnswer(exchange, settings, page);
+    }
+    return readWebAnswer(exchange, settings, page);
 }
 
 } // namespace tieba::forum

@@ -1,5 +1,7 @@
 #include "forum/search_engine.h"
 
+#include "forum/login_cookies.h"
+#include "forum/mobile_search_request.h"
 #include "forum/retry_policy.h"
 #include "forum/road_answers.h"
 #include "forum/road_requests.h"
@@ -27,16 +29,26 @@ RoadResult askRoad(Road road, const SearchQuery& query, const SearchSettings& se
         result.answer = readRoadAnswer(road, exchange, settings, query.page);
         result.body = std::move(exchange.body);
         const std::optional<Reason> failure = result.answer.failure;
-        if (!failure || !worthRetrying(*failure) || result.tries > settings.retries) {
+        if (!failure || !worthRetrying(*failure, result.answer.errorCode) ||
+            result.tries > settings.retries) {
             return result;
         }
         waiting.pause(retryPause(result.tries));
     }
 }
 
-// The client interface searches one bar, pages from 1.
-bool roadCanSearch(Road road, const SearchQuery& query) {
-    return road != Road::Client || (!query.barName.empty() && query.page >= 1);
+bool roadCanSearch(Road road, const SearchQuery& query, const SearchSettings& settings) {
+    switch (road) {
+    case Road::Web:
+        break;
+    case Road::Client: // one bar, pages from 1
+        return !query.barName.empty() && query.page >= 1;
+    case Road::Mobile: // a login, a safe way to send it, and a search the road has
+        return query.page >= 1 && hasLogin(settings.mobileCookies) &&
+               loginMayTravelTo(settings.mobileAddress) &&
+               !mobileSearchGap(query.barName.empty(), query.sort, query.threadsOnly);
+    }
+    return true;
 }
 
 } // namespace
@@ -54,7 +66,7 @@ SearchOutcome searchPage(const SearchQuery& query, const SearchSettings& setting
                          const SearchWaiting& waiting) {
     SearchOutcome outcome;
     for (const Road road : query.roads) {
-        if (!roadCanSearch(road, query)) {
+        if (!roadCanSearch(road, query, settings)) {
             continue;
         }
         RoadResult result = askRoad(road, query, settings, waiting);

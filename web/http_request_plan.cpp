@@ -78,6 +78,9 @@ HttpRequestPlan planHttpRequest(const WebRequest& request) {
     plan.port = plan.https ? 443 : urlPort(plan.address);
     plan.agent = agentFor(request.extraHeaders);
     plan.flags = requestFlagsFor(request.cookies, request.followRedirects, plan.https);
+    if (!request.keepResponseCookies) {
+        plan.flags |= flag::kNoCookies; // the store is neither read nor fed
+    }
     plan.headerBlock = composeHeaderBlock(request.extraHeaders, plan.address, plan.method,
                                           plan.body, request.cookies);
     return plan;
