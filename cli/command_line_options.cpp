@@ -2,6 +2,7 @@
 
 #include "cli/address_checks.h"
 #include "cli/help_text.h"
+#include "cli/mobile_road_checks.h"
 #include "cli/option_table.h"
 #include "cli/option_values.h"
 
@@ -84,7 +85,7 @@ public:
         options.baseAddress = withoutTrailingSlashes(base);
         const auto source = searchSourceNamed(raw_.source);
         if (!source) {
-            return oneOfError("--source", raw_.source, "web, client, auto");
+            return oneOfError("--source", raw_.source, "web, client, mobile, auto");
         }
         options.source = *source;
         const std::string client =
@@ -96,6 +97,12 @@ public:
         if (options.source == SearchSource::Client && options.bar.empty()) {
             return error("--source client searches one bar: name it with --bar",
                          "--source client 只能在一个贴吧内搜索：请用 --bar 指定贴吧");
+        }
+        const std::string mobile =
+            raw_.mobileAddress.empty() ? defaults.mobileAddress : raw_.mobileAddress;
+        options.mobileAddress = withoutTrailingSlashes(mobile);
+        if (const auto mistake = mobileRoadMistake(options, language_)) {
+            return commandLineError(language_, *mistake);
         }
         if (raw_.target.empty()) {
             return error("TARGET, the text to search for, is missing",

@@ -32,6 +32,7 @@ struct CommandLineOptions {
     SearchSource source = SearchSource::Auto;
     std::string clientAddress; // no trailing slash
     bool quiet = false;
+    std::string mobileAddress; // no trailing slash; https, or http to this machine
 
     bool operator==(const CommandLineOptions&) const = default;
 };
@@ -41,6 +42,7 @@ struct CommandLineDefaults {
     std::string baseAddress;   // "http://" + the forum host the build targets
     std::string version;       // shown by --version after the program's name
     std::string clientAddress; // "http://" + the client interface's host the build targets
+    std::string mobileAddress; // "https://" + the forum host the build targets
 };
 
 // --help or --version: print `text` on stdout and exit with `exitCode`.

@@ -3,6 +3,7 @@
 #include "cli/command_line_options.h"
 #include "cli/cookie_file.h"
 #include "cli/exit_codes.h"
+#include "cli/mobile_road_checks.h"
 #include "cli/search_run.h"
 #include "cli/terminal.h"
 
@@ -41,7 +42,8 @@ int main(int argc, char* argv[]) {
     std::ios::sync_with_stdio(false);
     const MessageLanguage language = messageLanguageFromEnvironment();
     const CommandLineDefaults defaults{"http://" TIEBA_FORUM_HOST, TIEBA_VERSION,
-                                       "http://" TIEBA_FORUM_CLIENT_HOST};
+                                       "http://" TIEBA_FORUM_CLIENT_HOST,
+                                       "https://" TIEBA_FORUM_HOST};
     const ParsedCommandLine parsed = parseCommandLine(argc, argv, defaults, language);
     if (const auto* now = std::get_if<ExitNow>(&parsed)) {
         std::cout << now->text;
@@ -58,6 +60,7 @@ int main(int argc, char* argv[]) {
     run.language = language;
     run.settings.webAddress = options.baseAddress;
     run.settings.clientAddress = options.clientAddress;
+    run.settings.mobileAddress = options.mobileAddress;
     run.settings.proxy = options.proxy;
     run.settings.timeout =
         std::chrono::milliseconds(static_cast<long long>(options.timeoutSeconds * 1000.0));
@@ -65,13 +68,18 @@ int main(int argc, char* argv[]) {
     bool warned = false;
     for (auto [address, cookies] :
          {std::pair{&options.baseAddress, &run.settings.webCookies},
-          std::pair{&options.clientAddress, &run.settings.clientCookies}}) {
+          std::pair{&options.clientAddress, &run.settings.clientCookies},
+          std::pair{&options.mobileAddress, &run.settings.mobileCookies}}) {
         auto read = cookiesFor(options, *address, language, warned);
         if (const auto* error = std::get_if<UsageError>(&read)) {
             std::cerr << error->message << '\n';
             return error->exitCode;
         }
         *cookies = std::get<std::string>(read);
+    }
+    if (const auto error = missingLoginError(options, run.settings.mobileCookies, language)) {
+        std::cerr << error->message << '\n';
+        return error->exitCode;
     }
 
     const bool stdoutIsTerminal = isTerminal(STDOUT_FILENO);

@@ -7,6 +7,7 @@ namespace tieba::cli {
 namespace {
 
 using forum::Reason;
+using forum::Road;
 
 std::string pagePrefix(MessageLanguage language, std::int64_t page) {
     return inLanguage(language, "page " + std::to_string(page) + ": ",
@@ -16,6 +17,26 @@ std::string pagePrefix(MessageLanguage language, std::int64_t page) {
 // Forum and library texts are shown without their control characters.
 std::string shown(std::string_view text) {
     return withoutControlCharacters(text, ControlUse::Terminal);
+}
+
+std::string roadName(MessageLanguage language, Road road) {
+    switch (road) {
+    case Road::Web:
+        break;
+    case Road::Client:
+        return inLanguage(language, "the client interface", "客户端接口");
+    case Road::Mobile:
+        return inLanguage(language, "the mobile search", "移动版搜索");
+    }
+    return inLanguage(language, "the web search", "网页搜索");
+}
+
+// What the mobile road's refusals and unknown answers most often mean.
+std::string loginHint(MessageLanguage language) {
+    return inLanguage(language,
+                      "; the login cookies may have expired, or the forum asks for a "
+                      "verification: log in again in the browser and export them anew",
+                      "；登录 Cookie 可能已过期，或论坛要求验证：请在浏览器中重新登录并重新导出");
 }
 
 std::string noAnswer(MessageLanguage language, const forum::RoadFailure& failure) {
@@ -31,8 +52,15 @@ std::string noAnswer(MessageLanguage language, const forum::RoadFailure& failure
                       "尝试 " + count + " 次均无回应" + why);
 }
 
+std::string errorCodeText(MessageLanguage language, const forum::RoadFailure& failure) {
+    return inLanguage(language, "error ", "错误 ") + std::to_string(failure.errorCode.value_or(0)) +
+           (failure.detail.empty() ? "" : ": " + shown(failure.detail));
+}
+
 std::string reason(MessageLanguage language, const forum::RoadFailure& failure) {
-    const bool web = failure.road == forum::Road::Web;
+    const bool web = failure.road == Road::Web;
+    const bool mobile = failure.road == Road::Mobile;
+    const std::string road = roadName(language, failure.road);
     switch (failure.reason) {
     case Reason::Verification:
         return inLanguage(language,
@@ -41,32 +69,54 @@ std::string reason(MessageLanguage language, const forum::RoadFailure& failure) 
                           "论坛要求安全验证（百度安全验证），暂时不能搜索；请稍后再试，或用 "
                           "--cookie-file 带上浏览器的 cookie");
     case Reason::ClientError:
-        return inLanguage(language, "the client interface refused the search (error ",
-                          "客户端接口拒绝了搜索（错误 ") +
-               std::to_string(failure.errorCode.value_or(0)) +
-               (failure.detail.empty() ? "" : ": " + shown(failure.detail)) +
-               inLanguage(language, ")", "）");
+        return inLanguage(language, road + " refused the search (", road + "拒绝了搜索（") +
+               errorCodeText(language, failure) + inLanguage(language, ")", "）");
     case Reason::Refused:
     case Reason::ServerFailure:
         return inLanguage(language,
                           web ? "the forum refused the search (HTTP "
-                              : "the client interface refused the search (HTTP ",
-                          web ? "论坛拒绝了搜索请求（HTTP " : "客户端接口拒绝了搜索请求（HTTP ") +
-               std::to_string(failure.status) + inLanguage(language, ")", "）");
+                              : road + " refused the "
+                                       "search (HTTP ",
+                          web ? "论坛拒绝了搜索请求（HTTP " : road + "拒绝了搜索请求（HTTP ") +
+               std::to_string(failure.status) + inLanguage(language, ")", "）") +
+               (mobile && failure.reason == Reason::Refused ? loginHint(language) : "");
     case Reason::Unrecognised:
-        return web ? inLanguage(language,
-                                "the answer is no result page this program knows; the forum's "
-                                "search page may have changed",
-                                "收到的网页无法识别，论坛的搜索页可能已改版")
-                   : inLanguage(language,
-                                "the client interface's answer is not the JSON this program knows",
-                                "客户端接口的回答无法识别");
+        if (web) {
+            return inLanguage(language,
+                              "the answer is no result page this program knows; the forum's "
+                              "search page may have changed",
+                              "收到的网页无法识别，论坛的搜索页可能已改版");
+        }
+        return inLanguage(language, road + "'s answer is not the JSON this program knows",
+                          road + "的回答无法识别") +
+               (mobile ? loginHint(language) : "");
     case Reason::NoAnswer:
     case Reason::TimedOut:
     case Reason::Cancelled:
         break;
     }
     return noAnswer(language, failure);
+}
+
+// Why a road was left for the next one, in a few words.
+std::string whyLeft(MessageLanguage language, const forum::RoadFailure& failed) {
+    const std::string road = roadName(language, failed.road);
+    const std::string status = std::to_string(failed.status);
+    switch (failed.reason) {
+    case Reason::Verification:
+        return inLanguage(language, road + " asks for a security verification",
+                          road + "要求安全验证");
+    case Reason::Unrecognised:
+        return inLanguage(language, road + "'s answer is no page this program knows",
+                          road + "的回答无法识别");
+    case Reason::ClientError:
+        return inLanguage(language, road + " refused (", road + "拒绝（") +
+               errorCodeText(language, failed) + inLanguage(language, ")", "）");
+    default:
+        break;
+    }
+    return inLanguage(language, road + " refused (HTTP " + status + ")",
+                      road + "被拒绝（HTTP " + status + "）");
 }
 
 } // namespace
@@ -77,28 +127,15 @@ std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
 }
 
 std::string switchingRoadMessage(MessageLanguage language, std::int64_t page,
-                                 const forum::RoadFailure& failed, forum::Road answeredBy) {
-    const std::string status = std::to_string(failed.status);
+                                 const std::vector<forum::RoadFailure>& failed, Road answeredBy) {
     std::string why;
-    switch (failed.reason) {
-    case Reason::Verification:
-        why = inLanguage(language, "the web search asks for a security verification",
-                         "网页搜索要求安全验证");
-        break;
-    case Reason::Unrecognised:
-        why = inLanguage(language, "the web search's answer is no page this program knows",
-                         "网页搜索的回答无法识别");
-        break;
-    default:
-        why = inLanguage(language, "the web search refused (HTTP " + status + ")",
-                         "网页搜索被拒绝（HTTP " + status + "）");
-        break;
+    for (const forum::RoadFailure& failure : failed) {
+        why += (why.empty() ? "" : inLanguage(language, ", ", "，")) + whyLeft(language, failure);
     }
-    const bool toClient = answeredBy == forum::Road::Client;
+    const std::string road = roadName(language, answeredBy);
     return std::string(programName) + ": " + pagePrefix(language, page) + why +
-           (toClient ? inLanguage(language, "; searching through the client interface instead",
-                                  "，改用客户端接口搜索")
-                     : std::string());
+           inLanguage(language, "; searching through " + road + " instead",
+                      "，改用" + road + "搜索");
 }
 
 } // namespace tieba::cli

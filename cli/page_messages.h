@@ -4,6 +4,7 @@
 #include "forum/search_engine.h"
 
 #include <string>
+#include <vector>
 
 // The one-line messages a search prints on stderr about a page, in the user's language. Each
 // names the page and the reason.
@@ -15,8 +16,12 @@ namespace tieba::cli {
 std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
                                const forum::RoadFailure& failure);
 
-// The note when the search turns from a failed road to the one that answered.
+// The note when the search turns from the roads that failed to the one that answered, which it
+// names:
+//   "page 1: the web search asks for a security verification; searching through the client
+//   interface instead"
 std::string switchingRoadMessage(MessageLanguage language, std::int64_t page,
-                                 const forum::RoadFailure& failed, forum::Road answeredBy);
+                                 const std::vector<forum::RoadFailure>& failed,
+                                 forum::Road answeredBy);
 
 } // namespace tieba::cli

@@ -107,10 +107,13 @@ std::vector<Road> roadsOf(SearchSource source) {
         return {Road::Web};
     case SearchSource::Client:
         return {Road::Client};
+    case SearchSource::Mobile:
+        return {Road::Mobile};
     case SearchSource::Auto:
         break;
     }
-    return {Road::Web, Road::Client};
+    // The engine passes over the client without a bar and the mobile road without a login.
+    return {Road::Web, Road::Client, Road::Mobile};
 }
 
 int runSearch(const SearchRun& run, std::ostream& out, std::ostream& err) {
@@ -138,8 +141,7 @@ int runSearch(const SearchRun& run, std::ostream& out, std::ostream& err) {
         const SearchOutcome outcome = source.fetch(page, wanted);
         if (outcome.answeredBy && !outcome.failures.empty() && !options.quiet) {
             progress.finish();
-            err << switchingRoadMessage(run.language, page, outcome.failures.back(),
-                                        *outcome.answeredBy)
+            err << switchingRoadMessage(run.language, page, outcome.failures, *outcome.answeredBy)
                 << '\n';
         }
         if (const forum::RoadFailure* failure = outcome.finalFailure()) {

@@ -98,8 +98,8 @@ TEST_F(CommandLine, CookieFileCookiesGoOnTheWire) {
     {
         std::ofstream file(path);
         file << "# Netscape HTTP Cookie File\n"
-             << "127.0.0.1\tFALSE\t/\tFALSE\t0\tBDUSS\tsecret-1\n"
-             << "#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tSTOKEN\tsecret-2\n"
+             << "127.0.0.1\tFALSE\t/\tFALSE\t0\tBAIDUID\tsecret-1\n"
+             << "#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tTIEBAUID\tsecret-2\n"
              << "other.example\tFALSE\t/\tFALSE\t0\tNOT\tmine\n";
     }
     ::chmod(path.c_str(), 0600);
@@ -109,7 +109,7 @@ TEST_F(CommandLine, CookieFileCookiesGoOnTheWire) {
     const auto sent = searches();
     ASSERT_EQ(sent.size(), 1u);
     const auto& lines = sent[0].headerLines;
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Cookie: BDUSS=secret-1; STOKEN=secret-2"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Cookie: BAIDUID=secret-1; TIEBAUID=secret-2"),
               lines.end());
 
     // Readable by others: one line of warning that names the file, never its contents.
