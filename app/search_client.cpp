@@ -114,7 +114,7 @@ void listClientPosts(MainWindow& window, const std::vector<forum::Post>& posts) 
     state.links.clear();
     state.titles.clear();
     for (const forum::Post& post : posts) {
-        state.links.push_back(forum::postPath(post.tid, post.pid));
+        state.links.push_back(forum::postPath(post.tid, post.pid, post.cid));
         state.titles.push_back(utf8ToGbk(post.title));
     }
     addRows(window);

@@ -29,6 +29,7 @@ Text webAloneText(const RoadFailure& failure) {
         return windowText(WindowText::TimedOut);
     case Reason::NoAnswer:
     case Reason::ClientError:
+    case Reason::ClientBusy:
     case Reason::Cancelled:
         break;
     }
@@ -48,6 +49,7 @@ Text webShortText(const RoadFailure& failure) {
     case Reason::NoAnswer:
     case Reason::TimedOut:
     case Reason::ClientError:
+    case Reason::ClientBusy:
     case Reason::Cancelled:
         break;
     }
@@ -64,6 +66,8 @@ Text clientShortText(const RoadFailure& failure) {
         return windowText(WindowText::ClientServerFailed, statusOf(failure));
     case Reason::ClientError:
         return windowText(WindowText::ClientError, std::to_string(failure.errorCode.value_or(0)));
+    case Reason::ClientBusy:
+        return windowText(WindowText::ClientBusy, std::to_string(failure.errorCode.value_or(0)));
     case Reason::Unrecognised:
         return windowText(WindowText::ClientUnrecognised);
     case Reason::TimedOut:

@@ -77,6 +77,8 @@ std::u16string_view utf16Text(WindowText which) {
         return u"客户端接口出错（HTTP %1）";
     case WindowText::ClientError:
         return u"客户端接口错误 %1";
+    case WindowText::ClientBusy:
+        return u"客户端接口繁忙 %1";
     case WindowText::ClientUnrecognised:
         return u"客户端接口的回答无法识别";
     case WindowText::ClientNoAnswer:

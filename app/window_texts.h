@@ -41,6 +41,7 @@ enum class WindowText {
     ClientRefused,      // %1: the HTTP status
     ClientServerFailed, // %1: the HTTP status
     ClientError,        // %1: the interface's error code
+    ClientBusy,         // %1: the interface's error code
     ClientUnrecognised,
     ClientNoAnswer,
     ClientTimedOut,

@@ -5,6 +5,7 @@
 #include "cli/mobile_road_checks.h"
 #include "cli/option_table.h"
 #include "cli/option_values.h"
+#include "forum/client_search_request.h"
 
 namespace tieba::cli {
 namespace {
@@ -97,6 +98,13 @@ public:
         if (options.source == SearchSource::Client && options.bar.empty()) {
             return error("--source client searches one bar: name it with --bar",
                          "--source client 只能在一个贴吧内搜索：请用 --bar 指定贴吧");
+        }
+        if (options.source == SearchSource::Client &&
+            !forum::clientInterfaceKeepsOrder(options.sort)) {
+            return error("--sort oldest does not go with --source client: the client interface "
+                         "has no oldest-first order (newest or relevance only)",
+                         "--sort oldest 不能与 --source client 同用：客户端接口没有从旧到新的排序"
+                         "（只有 newest 或 relevance）");
         }
         const std::string mobile =
             raw_.mobileAddress.empty() ? defaults.mobileAddress : raw_.mobileAddress;

@@ -1,6 +1,7 @@
 #include "cli/help_text.h"
 
 #include "cli/option_table.h"
+#include "cli/post_fields.h"
 
 #include <algorithm>
 
@@ -36,6 +37,15 @@ std::string indented(const std::string& lines, std::string_view indent) {
     return out;
 }
 
+// The fields as the formats write them, from the one list of their names.
+std::string fieldList() {
+    std::string list;
+    for (const std::string_view name : postFieldNames) {
+        list.append(list.empty() ? "" : ", ").append(name);
+    }
+    return list;
+}
+
 std::string describedOptions(const CLI::App& app) {
     std::string text;
     for (const CLI::Option* option : app.get_options()) {
@@ -55,6 +65,16 @@ std::string helpOf(const CLI::App& app) {
     text += "Searches the posts of Baidu Tieba for TARGET and writes every post found.\n";
     text += "在百度贴吧的帖子中搜索 TARGET，并写出找到的每一条。\n\n";
     text += "Options / 选项:\n" + describedOptions(app) + "\n";
+    text += "Fields of each hit, in this order / 每条结果的字段（按此顺序）:\n";
+    text += "  " + fieldList() + "\n";
+    text += "  cid: the reply's number when the hit is a reply inside a floor, else empty\n"
+            "  (null in JSON).\n";
+    text += "  cid：结果为楼中楼回复时的回复编号，否则为空（JSON 中为 null）。\n\n";
+    text += "The client interface sorts newest first or by relevance, never oldest first:\n"
+            "--sort oldest with --source client is a usage error, and auto keeps the\n"
+            "interface's own order once it has turned to it.\n";
+    text += "客户端接口只能按最新或相关度排序，不能从旧到新：--sort oldest 与\n"
+            "--source client 同用属用法错误；auto 改用该接口后按其自身的顺序。\n\n";
     text += "Each retry waits longer than the one before. / 每次重试前的等待逐次加长。\n";
     text += "Messages follow LC_ALL, LC_MESSAGES or LANG: Chinese for zh, else English.\n";
     text += "提示信息的语言取自 LC_ALL、LC_MESSAGES 或 LANG：zh 为中文，其余为英文。\n\n";

@@ -48,7 +48,7 @@ std::string withLineBreakersEscaped(const std::string& dumped) {
 
 std::string postJsonLine(const forum::Post& post) {
     // The object's frame is fixed; nlohmann writes each value. One value at a time spares
-    // building an object of nine members for every post.
+    // building an object of ten members for every post.
     const std::string texts[] = {post.title,  post.address, post.bar,
                                  post.author, post.time,    post.snippet};
     std::string line = "{";
@@ -65,6 +65,7 @@ std::string postJsonLine(const forum::Post& post) {
     }
     member(numberOrNull(post.tid));
     member(numberOrNull(post.pid));
+    member(numberOrNull(post.cid));
     member(Json(post.page));
     line.push_back('}');
     return withLineBreakersEscaped(line);

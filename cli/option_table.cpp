@@ -27,8 +27,8 @@ void addOptions(CLI::App& app, RawOptions& raw, const CommandLineDefaults& defau
     app.add_flag("--all", raw.all,
                  described("from --page to the last result page", "从 --page 一直取到最后一页"));
     app.add_option("--sort", raw.sort,
-                   described("order of the results (default newest)",
-                             "结果排序：最新、最早或相关度（默认 newest）"))
+                   described("order of the results (default newest); client interface: no oldest",
+                             "结果排序：最新、最早或相关度（默认 newest）；客户端接口无 oldest"))
         ->type_name("newest|oldest|relevance");
     app.add_flag("--threads-only", raw.threadsOnly, described("thread starts only", "只搜主题帖"));
     raw.formatOption = app.add_option("-f,--format", raw.format,

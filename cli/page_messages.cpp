@@ -2,6 +2,7 @@
 
 #include "cli/control_characters.h"
 #include "cli/usage_error.h"
+#include "forum/client_search_reply.h"
 
 namespace tieba::cli {
 namespace {
@@ -39,28 +40,57 @@ std::string loginHint(MessageLanguage language) {
                       "；登录 Cookie 可能已过期，或论坛要求验证：请在浏览器中重新登录并重新导出");
 }
 
+//   "after 1 try", "after 3 tries" / "尝试 3 次"
+std::string afterTries(MessageLanguage language, int tries) {
+    const std::string count = std::to_string(tries);
+    return inLanguage(language, "after " + count + (tries == 1 ? " try" : " tries"),
+                      "已尝试 " + count + " 次");
+}
+
 std::string noAnswer(MessageLanguage language, const forum::RoadFailure& failure) {
     const std::string count = std::to_string(failure.tries);
+    const std::string tryWord = failure.tries == 1 ? " try" : " tries";
     if (failure.reason == Reason::TimedOut) {
-        return inLanguage(language, "no answer after " + count + " tries (timed out)",
+        return inLanguage(language, "no answer after " + count + tryWord + " (timed out)",
                           "尝试 " + count + " 次均无回应（超时）");
     }
     const std::string why = failure.detail.empty()
                                 ? std::string()
                                 : inLanguage(language, ": ", "：") + shown(failure.detail);
-    return inLanguage(language, "no answer after " + count + " tries" + why,
+    return inLanguage(language, "no answer after " + count + tryWord + why,
                       "尝试 " + count + " 次均无回应" + why);
 }
 
-std::string errorCodeText(MessageLanguage language, const forum::RoadFailure& failure) {
-    return inLanguage(language, "error ", "错误 ") + std::to_string(failure.errorCode.value_or(0)) +
-           (failure.detail.empty() ? "" : ": " + shown(failure.detail));
+// An interface's error code, with its meaning where this program knows more than the message.
+std::string interfaceError(MessageLanguage language, const forum::RoadFailure& failure) {
+    const std::string road = roadName(language, failure.road);
+    const long long code = failure.errorCode.value_or(0);
+    const std::string detail = failure.detail.empty() ? "" : ": " + shown(failure.detail);
+    const std::string codeText = std::to_string(code) + detail;
+    if (failure.road == Road::Client &&
+        forum::clientErrorMeaning(code) == forum::ClientErrorMeaning::SignRejected) {
+        return inLanguage(language,
+                          "the client interface did not accept the request's signature (error " +
+                              codeText + ")",
+                          "客户端接口不接受请求的签名（错误 " + codeText + "）");
+    }
+    if (failure.reason == Reason::ClientBusy) {
+        const bool mobile = failure.road == Road::Mobile;
+        return inLanguage(language,
+                          road + (mobile ? " is busy" : "'s search is busy") + " (error " +
+                              codeText + ") " + afterTries(language, failure.tries),
+                          road + (mobile ? "" : "的搜索") + "繁忙（错误 " + codeText + "），" +
+                              afterTries(language, failure.tries));
+    }
+    return inLanguage(language, road + " refused the search (error " + codeText + ")",
+                      road + "拒绝了搜索（错误 " + codeText + "）");
 }
 
 std::string reason(MessageLanguage language, const forum::RoadFailure& failure) {
     const bool web = failure.road == Road::Web;
     const bool mobile = failure.road == Road::Mobile;
     const std::string road = roadName(language, failure.road);
+    const std::string status = std::to_string(failure.status);
     switch (failure.reason) {
     case Reason::Verification:
         return inLanguage(language,
@@ -69,17 +99,21 @@ std::string reason(MessageLanguage language, const forum::RoadFailure& failure) 
                           "论坛要求安全验证（百度安全验证），暂时不能搜索；请稍后再试，或用 "
                           "--cookie-file 带上浏览器的 cookie");
     case Reason::ClientError:
-        return inLanguage(language, road + " refused the search (", road + "拒绝了搜索（") +
-               errorCodeText(language, failure) + inLanguage(language, ")", "）");
+    case Reason::ClientBusy:
+        return interfaceError(language, failure);
     case Reason::Refused:
-    case Reason::ServerFailure:
         return inLanguage(language,
                           web ? "the forum refused the search (HTTP "
-                              : road + " refused the "
-                                       "search (HTTP ",
+                              : road + " refused the search (HTTP ",
                           web ? "论坛拒绝了搜索请求（HTTP " : road + "拒绝了搜索请求（HTTP ") +
-               std::to_string(failure.status) + inLanguage(language, ")", "）") +
-               (mobile && failure.reason == Reason::Refused ? loginHint(language) : "");
+               status + inLanguage(language, ")", "）") + (mobile ? loginHint(language) : "");
+    case Reason::ServerFailure:
+        return inLanguage(
+            language,
+            (web ? "the forum's server failed (HTTP " : road + "'s server failed (HTTP ") + status +
+                ") " + afterTries(language, failure.tries),
+            (web ? "论坛的服务器出错（HTTP " : road + "的服务器出错（HTTP ") + status + "），" +
+                afterTries(language, failure.tries));
     case Reason::Unrecognised:
         if (web) {
             return inLanguage(language,
@@ -109,10 +143,18 @@ std::string whyLeft(MessageLanguage language, const forum::RoadFailure& failed) 
     case Reason::Unrecognised:
         return inLanguage(language, road + "'s answer is no page this program knows",
                           road + "的回答无法识别");
+    case Reason::ServerFailure:
+        return inLanguage(
+            language,
+            road + "'s server failed (HTTP " + status + ") " + afterTries(language, failed.tries),
+            road + "的服务器出错（HTTP " + status + "），" + afterTries(language, failed.tries));
     case Reason::ClientError:
-        return inLanguage(language, road + " refused (", road + "拒绝（") +
-               errorCodeText(language, failed) + inLanguage(language, ")", "）");
-    default:
+    case Reason::ClientBusy:
+        return interfaceError(language, failed);
+    case Reason::Refused:
+    case Reason::NoAnswer:
+    case Reason::TimedOut:
+    case Reason::Cancelled:
         break;
     }
     return inLanguage(language, road + " refused (HTTP " + status + ")",
@@ -127,15 +169,29 @@ std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
 }
 
 std::string switchingRoadMessage(MessageLanguage language, std::int64_t page,
-                                 const std::vector<forum::RoadFailure>& failed, Road answeredBy) {
+                                 const std::vector<forum::RoadFailure>& failed, Road answeredBy,
+                                 RoadDifference difference) {
     std::string why;
     for (const forum::RoadFailure& failure : failed) {
         why += (why.empty() ? "" : inLanguage(language, ", ", "，")) + whyLeft(language, failure);
     }
     const std::string road = roadName(language, answeredBy);
-    return std::string(programName) + ": " + pagePrefix(language, page) + why +
-           inLanguage(language, "; searching through " + road + " instead",
-                      "，改用" + road + "搜索");
+    std::string message =
+        std::string(programName) + ": " + pagePrefix(language, page) + why +
+        inLanguage(language, "; searching through " + road + " instead", "，改用" + road + "搜索");
+    switch (difference) {
+    case RoadDifference::OwnOrder:
+        message += inLanguage(language, "; it has no oldest-first order, so its own order is used",
+                              "；该接口没有从旧到新的排序，改用它自己的顺序");
+        break;
+    case RoadDifference::ThreadStartsOnly:
+        message += inLanguage(language, "; in every bar it lists thread starts only",
+                              "；它在所有贴吧中只搜主题帖");
+        break;
+    case RoadDifference::None:
+        break;
+    }
+    return message;
 }
 
 } // namespace tieba::cli

@@ -16,12 +16,19 @@ namespace tieba::cli {
 std::string pageFailureMessage(MessageLanguage language, std::int64_t page,
                                const forum::RoadFailure& failure);
 
+// Where the road that answered differs from what was asked.
+enum class RoadDifference {
+    None,
+    OwnOrder,         // it has no oldest-first order
+    ThreadStartsOnly, // it lists thread starts only (the mobile search in every bar)
+};
+
 // The note when the search turns from the roads that failed to the one that answered, which it
-// names:
+// names, and how that road differs:
 //   "page 1: the web search asks for a security verification; searching through the client
 //   interface instead"
 std::string switchingRoadMessage(MessageLanguage language, std::int64_t page,
                                  const std::vector<forum::RoadFailure>& failed,
-                                 forum::Road answeredBy);
+                                 forum::Road answeredBy, RoadDifference difference);
 
 } // namespace tieba::cli

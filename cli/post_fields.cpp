@@ -18,6 +18,7 @@ std::array<std::string, postFieldCount> postFieldTexts(const forum::Post& post) 
             post.snippet,
             numberText(post.tid),
             numberText(post.pid),
+            numberText(post.cid),
             std::to_string(post.page)};
 }
 

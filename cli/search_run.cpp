@@ -4,6 +4,8 @@
 #include "cli/page_messages.h"
 #include "cli/post_writers.h"
 #include "cli/progress_line.h"
+#include "forum/client_search_request.h"
+#include "forum/mobile_search_request.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,17 +27,41 @@ int exitCodeOf(Reason reason) {
     switch (reason) {
     case Reason::Verification:
     case Reason::Refused:
-    case Reason::ServerFailure:
     case Reason::ClientError:
         return exit_code::Refused;
     case Reason::Unrecognised:
         return exit_code::UnrecognisedPage;
+    case Reason::ServerFailure: // a failure that may pass, as no answer may
+    case Reason::ClientBusy:
     case Reason::NoAnswer:
     case Reason::TimedOut:
     case Reason::Cancelled:
         break;
     }
     return exit_code::NoAnswer;
+}
+
+// How the road that answered differs from the search asked for.
+RoadDifference differenceOf(Road road, const CommandLineOptions& options) {
+    switch (road) {
+    case Road::Web:
+        break;
+    case Road::Client:
+        return forum::clientInterfaceKeepsOrder(options.sort) ? RoadDifference::None
+                                                              : RoadDifference::OwnOrder;
+    case Road::Mobile: {
+        const auto gap =
+            forum::mobileSearchGap(options.bar.empty(), options.sort, options.threadsOnly);
+        if (gap == forum::MobileSearchGap::OldestInOneBar) {
+            return RoadDifference::OwnOrder;
+        }
+        if (gap == forum::MobileSearchGap::AllPostsInEveryBar) {
+            return RoadDifference::ThreadStartsOnly;
+        }
+        break;
+    }
+    }
+    return RoadDifference::None;
 }
 
 std::chrono::milliseconds millisecondsOf(double seconds) {
@@ -141,7 +167,8 @@ int runSearch(const SearchRun& run, std::ostream& out, std::ostream& err) {
         const SearchOutcome outcome = source.fetch(page, wanted);
         if (outcome.answeredBy && !outcome.failures.empty() && !options.quiet) {
             progress.finish();
-            err << switchingRoadMessage(run.language, page, outcome.failures, *outcome.answeredBy)
+            err << switchingRoadMessage(run.language, page, outcome.failures, *outcome.answeredBy,
+                                        differenceOf(*outcome.answeredBy, options))
                 << '\n';
         }
         if (const forum::RoadFailure* failure = outcome.finalFailure()) {

@@ -2,6 +2,7 @@
 
 #include "forum/forum_time.h"
 #include "forum/html_text.h"
+#include "forum/post_path.h"
 
 #include <charconv>
 #include <cmath>
@@ -78,19 +79,7 @@ std::optional<bool> flag(const json* value) {
     return number ? std::optional<bool>(*number != 0) : std::nullopt;
 }
 
-std::string postAddress(std::string_view base, std::optional<long long> tid,
-                        std::optional<long long> pid) {
-    if (!tid) {
-        return {};
-    }
-    std::string address = std::string(base).append("/p/").append(std::to_string(*tid));
-    if (pid) {
-        const std::string pidText = std::to_string(*pid);
-        address.append("?pid=").append(pidText).append("&cid=0#").append(pidText);
-    }
-    return address;
-}
-
+// The forum's own link: a reply inside a floor opens at the reply.
 Post readPost(const json& item, std::string_view forumBaseAddress, int page) {
     Post post;
     post.title = plainTextOfHtml(textOf(item, "title"));
@@ -104,7 +93,12 @@ Post readPost(const json& item, std::string_view forumBaseAddress, int page) {
     }
     post.tid = wholeNumber(member(item, "tid"));
     post.pid = wholeNumber(member(item, "pid"));
-    post.address = postAddress(forumBaseAddress, post.tid, post.pid);
+    if (const std::optional<long long> cid = wholeNumber(member(item, "cid")); cid && *cid > 0) {
+        post.cid = cid;
+    }
+    if (post.tid) { // without a thread number there is no address
+        post.address = std::string(forumBaseAddress).append(postPath(post.tid, post.pid, post.cid));
+    }
     post.page = page;
     return post;
 }
@@ -126,22 +120,28 @@ ClientSearchReply readReply(std::string_view body, std::string_view forumBaseAdd
     }
     reply.errorCode = *errorCode;
     if (*errorCode != 0) {
-        reply.kind = ClientSearchReply::Kind::Refused;
+        reply.kind = clientErrorMeaning(*errorCode) == ClientErrorMeaning::Busy
+                         ? ClientSearchReply::Kind::Busy
+                         : ClientSearchReply::Kind::Refused;
         reply.errorMessage = textOf(answer, "error_msg");
         return reply;
     }
+    // As the current clients read it: without a list (or with null) the page has no posts.
     const json* posts = member(answer, "post_list");
-    if (posts == nullptr || !posts->is_array()) {
+    if (posts != nullptr && !posts->is_array() && !posts->is_null()) {
         return reply;
     }
     reply.kind = ClientSearchReply::Kind::Posts;
+    reply.page = readPage(member(answer, "page"));
+    if (posts == nullptr || posts->is_null()) {
+        return reply;
+    }
     for (const json& item : *posts) {
         // One odd entry should not cost the page its other posts.
         if (item.is_object()) {
             reply.posts.push_back(readPost(item, forumBaseAddress, page));
         }
     }
-    reply.page = readPage(member(answer, "page"));
     return reply;
 }
 
@@ -154,6 +154,17 @@ ClientSearchReply readClientSearchReply(std::string_view body, std::string_view 
     } catch (const json::exception&) {
         // Every access above checks its type first; this is the guard should one slip through.
         return {};
+    }
+}
+
+ClientErrorMeaning clientErrorMeaning(long long errorCode) {
+    switch (errorCode) {
+    case kClientSignRejected:
+        return ClientErrorMeaning::SignRejected;
+    case kClientSearchBusy:
+        return ClientErrorMeaning::Busy;
+    default:
+        return ClientErrorMeaning::Other;
     }
 }
 

@@ -32,6 +32,22 @@ std::string formEncoded(std::string_view value) {
 
 } // namespace
 
+std::optional<int> clientSortValue(SortOrder order) {
+    switch (order) {
+    case SortOrder::Newest:
+        return 1;
+    case SortOrder::Relevance:
+        return 2;
+    case SortOrder::Oldest:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool clientInterfaceKeepsOrder(SortOrder order) {
+    return clientSortValue(order).has_value();
+}
+
 FormFields clientSearchFields(const ClientSearchQuery& query) {
     return {
         {"_client_version", std::string(kClientVersion)},
@@ -39,7 +55,7 @@ FormFields clientSearchFields(const ClientSearchQuery& query) {
         {"only_thread", query.threadsOnly ? "1" : "0"},
         {"pn", std::to_string(query.page)},
         {"rn", std::to_string(query.postsPerPage)},
-        {"sm", std::to_string(static_cast<int>(query.sort))},
+        {"sm", std::to_string(clientSortValue(query.sort).value_or(kClientOwnOrder))},
         {"word", query.target},
     };
 }

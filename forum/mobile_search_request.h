@@ -35,7 +35,8 @@ std::optional<MobileSearchGap> mobileSearchGap(bool everyBar, SortOrder sort, bo
 //   word, pn, rn, fname, st (1 newest, 2 relevance), tt (1 threads only, 2 all), ct=2, cv
 // Every bar:
 //   word, pn, rn, st (5 newest, 0 oldest, 2 relevance), tt=1, ct=1, is_use_zonghe=1, cv
-// A combination with a gap is asked as the nearest one the search has: check the gap first.
+// A combination with a gap is asked as the nearest one the search has: newest first for oldest
+// first in one bar, thread starts only in every bar.
 FormFields mobileSearchFields(const MobileSearchQuery& query);
 
 // The address with the fields' values percent-encoded as UTF-8:

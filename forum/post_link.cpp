@@ -33,6 +33,32 @@ std::string_view pathOf(std::string_view link) {
     return link.substr(start, end == std::string_view::npos ? link.size() - start : end - start);
 }
 
+// The value of the first `key` in the link's query, before any '#'; empty for a bare "key":
+//   ("/p/1?pid=22&cid=#22", "cid") => ""; ("/p/1?xpid=3", "pid") => nullopt
+std::optional<std::string_view> queryValueOf(std::string_view link, std::string_view key) {
+    const std::size_t question = link.find_first_of("?#");
+    if (question == std::string_view::npos || link[question] == '#') {
+        return std::nullopt;
+    }
+    std::string_view query = link.substr(question + 1);
+    query = query.substr(0, query.find('#'));
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        if (pair == key) {
+            return std::string_view{};
+        }
+        if (pair.size() > key.size() && pair.starts_with(key) && pair[key.size()] == '=') {
+            return pair.substr(key.size() + 1);
+        }
+        if (amp == std::string_view::npos) {
+            break;
+        }
+        query.remove_prefix(amp + 1);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::int64_t> decimalNumber(std::string_view digits) {
@@ -85,24 +111,17 @@ std::optional<std::int64_t> threadNumberOfLink(std::string_view link) {
 }
 
 std::optional<std::int64_t> queryNumberOfLink(std::string_view link, std::string_view key) {
-    const std::size_t question = link.find_first_of("?#");
-    if (question == std::string_view::npos || link[question] == '#') {
-        return std::nullopt;
-    }
-    std::string_view query = link.substr(question + 1);
-    query = query.substr(0, query.find('#'));
-    while (!query.empty()) {
-        const std::size_t amp = query.find('&');
-        const std::string_view pair = query.substr(0, amp);
-        if (pair.size() > key.size() && pair.starts_with(key) && pair[key.size()] == '=') {
-            return decimalNumber(pair.substr(key.size() + 1));
-        }
-        if (amp == std::string_view::npos) {
-            break;
-        }
-        query.remove_prefix(amp + 1);
-    }
-    return std::nullopt;
+    const std::optional<std::string_view> value = queryValueOf(link, key);
+    return value ? decimalNumber(*value) : std::nullopt;
+}
+
+std::optional<std::int64_t> replyNumberOfLink(std::string_view link) {
+    const std::optional<std::int64_t> reply = queryNumberOfLink(link, "cid");
+    return reply == 0 ? std::nullopt : reply;
+}
+
+bool linkHasQueryKey(std::string_view link, std::string_view key) {
+    return queryValueOf(link, key).has_value();
 }
 
 } // namespace tieba::forum

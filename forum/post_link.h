@@ -24,6 +24,15 @@ std::optional<std::int64_t> threadNumberOfLink(std::string_view link);
 //   ("/p/1?pid=22&cid=0#22", "pid") => 22; ("/p/1?xpid=3", "pid") => nullopt
 std::optional<std::int64_t> queryNumberOfLink(std::string_view link, std::string_view key);
 
+// The reply number of a link to a reply inside a floor, or nullopt when the link is to the floor
+// itself, its "cid" being 0, empty or absent:
+//   "/p/1?pid=2&cid=3#3" => 3; "/p/1?pid=2&cid=0#2", "/p/1?pid=2&cid=#2", "/p/1?pid=2" => nullopt
+std::optional<std::int64_t> replyNumberOfLink(std::string_view link);
+
+// Whether the link's query (before any '#') names `key`, with a value or without:
+//   ("/i/sys/jump?un=x", "un") => true; ("/home/main?id=tb.1&fr=un", "un") => false
+bool linkHasQueryKey(std::string_view link, std::string_view key);
+
 // A run of ASCII digits that fits in 64 bits, or nullopt: "0042" => 42; "", "-1", "1e3" => nullopt
 std::optional<std::int64_t> decimalNumber(std::string_view digits);
 

@@ -2,10 +2,6 @@
 
 namespace tieba::forum {
 
-std::string postPath(std::optional<std::int64_t> tid, std::optional<std::int64_t> pid) {
-    return postPath(tid, pid, std::nullopt);
-}
-
 std::string postPath(std::optional<std::int64_t> tid, std::optional<std::int64_t> pid,
                      std::optional<std::int64_t> cid) {
     if (!tid) {

@@ -2,6 +2,7 @@
 
 #include "forum/forum_time.h"
 #include "forum/html_text.h"
+#include "forum/page_encoding.h"
 #include "forum/post_link.h"
 #include "platform/icu_codec.h"
 #include "platform/libxml_html_sax.h"
@@ -14,7 +15,9 @@ namespace {
 
 using platform::HtmlAttributes;
 
-constexpr std::string_view kAuthorLinkPrefix = "/home/main?un=";
+// Every form the forum has linked an author with carries the user name as "un":
+// "/home/main?un=", the older "/i/sys/jump?un=".
+constexpr std::string_view kAuthorNameKey = "un";
 
 bool isClassSeparator(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -38,9 +41,8 @@ bool hasClassToken(std::string_view classList, std::string_view token) {
 
 // The parser reads only UTF-8. Not gbkToUtf8: it stops at a zero byte, and a stray one must not
 // hide the hits after it; the parser drops it instead.
-std::string utf8OfGbkPage(std::string_view gbkPage) {
-    using platform::CodePage;
-    return platform::convertBytes(gbkPage, CodePage::Gbk, CodePage::Utf8);
+std::string utf8OfPage(std::string_view pageBytes, platform::CodePage codePage) {
+    return platform::convertBytes(pageBytes, codePage, platform::CodePage::Utf8);
 }
 
 std::optional<int> pageNumberOfLink(std::string_view href) {
@@ -145,7 +147,7 @@ private:
         bool isLink = false;
         bool isTitleSpan = false;  // span.p_title
         bool isBarLink = false;    // a.p_forum
-        bool isAuthorLink = false; // a to a user's home
+        bool isAuthorLink = false; // a whose link names a user: "un=" in its query
     };
 
     // A field's element still open: its text so far, to the hit when the element ends.
@@ -172,7 +174,7 @@ private:
                   Open& element, HitReading& hit) {
         const std::string_view href = attributes.value("href");
         element.isBarLink = hasClassToken(classList, "p_forum");
-        element.isAuthorLink = href.starts_with(kAuthorLinkPrefix);
+        element.isAuthorLink = !element.isBarLink && linkHasQueryKey(href, kAuthorNameKey);
         if (!hit.hasTitle && parent.isTitleSpan && hasClassToken(classList, "bluelink")) {
             hit.hasTitle = true;
             hit.post.address = postAddress(baseAddress_, href);
@@ -181,6 +183,7 @@ private:
                 hit.post.tid = decimalNumber(attributes.value("data-tid"));
             }
             hit.post.pid = queryNumberOfLink(href, "pid");
+            hit.post.cid = replyNumberOfLink(href);
             capture(Field::Title);
         }
     }
@@ -234,9 +237,15 @@ private:
 
 } // namespace
 
-ResultPageReading readResultPage(std::string_view gbkPage, std::string_view baseAddress, int page) {
+ResultPageReading readResultPage(std::string_view pageBytes, std::string_view baseAddress, int page,
+                                 std::optional<std::string_view> contentType) {
     PageReader reader(baseAddress, page);
-    platform::parseHtml(utf8OfGbkPage(gbkPage), reader);
+    const platform::CodePage codePage = declaredPageEncoding(contentType, pageBytes);
+    if (codePage == platform::CodePage::Utf8) {
+        platform::parseHtml(pageBytes, reader); // it makes stray bytes '?' itself
+    } else {
+        platform::parseHtml(utf8OfPage(pageBytes, codePage), reader);
+    }
     return reader.reading();
 }
 

@@ -1,19 +1,12 @@
 #include "forum/retry_policy.h"
 
-#include "forum/mobile_search_reply.h"
-
 #include <algorithm>
 
 namespace tieba::forum {
 
 bool worthRetrying(Reason reason) {
     return reason == Reason::NoAnswer || reason == Reason::TimedOut ||
-           reason == Reason::ServerFailure;
-}
-
-bool worthRetrying(Reason reason, std::optional<long long> errorCode) {
-    return worthRetrying(reason) ||
-           (reason == Reason::ClientError && errorCode == kMobileSearchBusy);
+           reason == Reason::ServerFailure || reason == Reason::ClientBusy;
 }
 
 std::chrono::milliseconds retryPause(int retry) {
@@ -33,6 +26,7 @@ bool leavesRoomForAnotherRoad(Reason reason) {
     case Reason::NoAnswer:
     case Reason::TimedOut:
     case Reason::Cancelled:
+    case Reason::ClientBusy:
         break;
     }
     return false;

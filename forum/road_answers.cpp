@@ -1,6 +1,7 @@
 #include "forum/road_answers.h"
 
 #include "forum/client_search_reply.h"
+#include "forum/exchange_content_type.h"
 #include "forum/mobile_search_reply.h"
 #include "forum/result_page_cuts.h"
 #include "forum/result_page_reader.h"
@@ -52,8 +53,8 @@ RoadAnswer readWebAnswer(const WebExchange& exchange, const SearchSettings& sett
     case SearchPageClass::NoResults: {
         RoadAnswer answer;
         answer.status = exchange.status;
-        ResultPageReading reading =
-            readResultPage(exchange.body, settings.webAddress, postPage(page));
+        ResultPageReading reading = readResultPage(exchange.body, settings.webAddress,
+                                                   postPage(page), contentTypeOf(exchange));
         answer.posts = std::move(reading.posts);
         answer.facts.lastPage = reading.lastPage;
         answer.facts.navigation = resultPage::navigationText(exchange.body);
@@ -105,8 +106,11 @@ RoadAnswer readClientAnswer(const WebExchange& exchange, const SearchSettings& s
         answer.facts.hasMore = reply.page.hasMore;
         return answer;
     }
+    case ClientSearchReply::Kind::Busy:
     case ClientSearchReply::Kind::Refused: {
-        RoadAnswer refused = failed(Reason::ClientError, exchange);
+        RoadAnswer refused = failed(
+            reply.kind == ClientSearchReply::Kind::Busy ? Reason::ClientBusy : Reason::ClientError,
+            exchange);
         refused.errorCode = reply.errorCode;
         refused.detail = std::move(reply.errorMessage);
         return refused;
@@ -140,7 +144,9 @@ RoadAnswer readMobileAnswer(const WebExchange& exchange, const SearchSettings& s
         return answer;
     }
     case MobileSearchReply::Kind::Refused: {
-        RoadAnswer refused = failed(Reason::ClientError, exchange);
+        RoadAnswer refused =
+            failed(reply.errorCode == kMobileSearchBusy ? Reason::ClientBusy : Reason::ClientError,
+                   exchange);
         refused.errorCode = reply.errorCode;
         refused.detail = std::move(reply.errorMessage);
         return refused;

@@ -1,7 +1,6 @@
 #include "forum/search_engine.h"
 
 #include "forum/login_cookies.h"
-#include "forum/mobile_search_request.h"
 #include "forum/retry_policy.h"
 #include "forum/road_answers.h"
 #include "forum/road_requests.h"
@@ -29,8 +28,7 @@ RoadResult askRoad(Road road, const SearchQuery& query, const SearchSettings& se
         result.answer = readRoadAnswer(road, exchange, settings, query.page);
         result.body = std::move(exchange.body);
         const std::optional<Reason> failure = result.answer.failure;
-        if (!failure || !worthRetrying(*failure, result.answer.errorCode) ||
-            result.tries > settings.retries) {
+        if (!failure || !worthRetrying(*failure) || result.tries > settings.retries) {
             return result;
         }
         waiting.pause(retryPause(result.tries));
@@ -43,10 +41,9 @@ bool roadCanSearch(Road road, const SearchQuery& query, const SearchSettings& se
         break;
     case Road::Client: // one bar, pages from 1
         return !query.barName.empty() && query.page >= 1;
-    case Road::Mobile: // a login, a safe way to send it, and a search the road has
+    case Road::Mobile: // a login, and a safe way to send it
         return query.page >= 1 && hasLogin(settings.mobileCookies) &&
-               loginMayTravelTo(settings.mobileAddress) &&
-               !mobileSearchGap(query.barName.empty(), query.sort, query.threadsOnly);
+               loginMayTravelTo(settings.mobileAddress);
     }
     return true;
 }

@@ -77,13 +77,15 @@ enum class Reason {
     TimedOut,      // no response within the time-out, after the retries
     Cancelled,     // the caller stopped the wait (the window is closing)
     ClientError,   // the client interface or the mobile search answered with an error code
+    ClientBusy,    // the client interface or the mobile search was busy (its code kept), after
+                   // the retries
 };
 
 struct RoadFailure {
     Road road = Road::Web;
     Reason reason = Reason::NoAnswer;
     int status = 0;                     // the HTTP status; 0 without a response
-    std::optional<long long> errorCode; // the interface's, with ClientError
+    std::optional<long long> errorCode; // the interface's, with ClientError and ClientBusy
     std::string detail;                 // the interface's error text, or libcurl's words
     int tries = 1;
 };
@@ -111,12 +113,13 @@ struct SearchOutcome {
 
 // Asks query.page of each road in query.roads in turn. A road is left for the next one only
 // when its answer is a refusal, a verification, a server failure, an error code or an unknown
-// page; no answer and a time-out end the search there, since another road on the same network
+// page; no answer, a time-out and a busy interface end the search there, since another road
 // would fare no better. The client road is skipped without a bar name or a page number from 1;
-// the mobile road without a page number from 1, without a login (BDUSS) in mobileCookies, when
-// mobileAddress is no place to send it (loginMayTravelTo) or when it lacks the query's
-// combination of bar, sort and threads only (mobileSearchGap). The login cookies go to the
-// mobile road alone: the other roads' cookies are sent without them.
+// the mobile road without a page number from 1, without a login (BDUSS) in mobileCookies or
+// when mobileAddress is no place to send it (loginMayTravelTo). Where the mobile search lacks the
+// query's combination of bar, sort and threads only it is asked the nearest it has
+// (mobileSearchGap says which). The login cookies go to the mobile road alone: the other roads'
+// cookies are sent without them.
 SearchOutcome searchPage(const SearchQuery& query, const SearchSettings& settings,
                          const SearchWaiting& waiting);
 

@@ -34,8 +34,11 @@ bool isVerificationAddress(std::string_view address);
 // A redirect hop, or the final address, is a verification address.
 bool ledToVerification(const WebExchange& exchange);
 
-// The verification page itself: its title "百度安全验证" (GBK or UTF-8), the captcha host, or
-// its plea "请完成下方验证后继续操作" (GBK or UTF-8).
+// The verification page itself: its title "<title>百度安全验证</title>" (GBK or UTF-8), the
+// captcha host seccaptcha.baidu.com, its plea "请完成下方验证后继续操作" (GBK or UTF-8), or that
+// title written in any letter case and spacing over a body of nothing but white space. On a page
+// without result markup also the 2025 page's scripts: their host captcha-1.baidu.com, or
+// "bfe_captcha" in their names.
 bool holdsVerificationPage(std::string_view body);
 
 // The result markup (class="s_post"), the no-result block (class="search_noresult") or the

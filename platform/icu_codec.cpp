@@ -21,6 +21,8 @@ const char* icuName(CodePage codePage) {
         return "windows-936-2000";
     case CodePage::Big5:
         return "windows-950-2000";
+    case CodePage::Gb18030:
+        return "gb18030";
     case CodePage::Utf8:
         return "UTF-8";
     }

@@ -8,9 +8,10 @@
 namespace tieba::platform {
 
 enum class CodePage {
-    Gbk = 936,    // ICU "windows-936-2000": Windows' own table, 0x80 is the euro sign
-    Big5 = 950,   // ICU "windows-950-2000"
-    Utf8 = 65001, // ICU "UTF-8"
+    Gbk = 936,       // ICU "windows-936-2000": Windows' own table, 0x80 is the euro sign
+    Big5 = 950,      // ICU "windows-950-2000"
+    Gb18030 = 54936, // ICU "gb18030": GBK's superset, every Unicode character
+    Utf8 = 65001,    // ICU "UTF-8"
 };
 
 std::u16string decodeBytes(std::string_view bytes, CodePage codePage);

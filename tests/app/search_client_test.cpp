@@ -82,9 +82,9 @@ quint16 closedPort() {
 std::vector<QString> everyStatusNote() {
     using forum::Reason;
     using forum::Road;
-    const Reason reasons[] = {Reason::Verification, Reason::Refused,  Reason::ServerFailure,
-                              Reason::Unrecognised, Reason::NoAnswer, Reason::TimedOut,
-                              Reason::ClientError};
+    const Reason reasons[] = {Reason::Verification, Reason::Refused,   Reason::ServerFailure,
+                              Reason::Unrecognised, Reason::NoAnswer,  Reason::TimedOut,
+                              Reason::ClientError,  Reason::ClientBusy};
     const auto failure = [](Road road, Reason reason) {
         forum::RoadFailure f;
         f.road = road;
@@ -403,9 +403,11 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i) {
             const auto post = fakeforum::fakeClientPost("吧", "目标", 2, i);
             QCOMPARE(listed[static_cast<std::size_t>(i)].first, QString::fromStdString(post.title));
-            const std::string path = "/p/" + std::to_string(post.tid) +
-                                     "?pid=" + std::to_string(post.pid) + "&cid=0#" +
-                                     std::to_string(post.pid);
+            // A reply inside a floor opens at itself.
+            const std::string pid = std::to_string(post.pid);
+            const std::string cid = post.cid ? std::to_string(*post.cid) : "0";
+            const std::string path = "/p/" + std::to_string(post.tid) + "?pid=" + pid +
+                                     "&cid=" + cid + "#" + (post.cid ? cid : pid);
             QCOMPARE(listed[static_cast<std::size_t>(i)].second, QString::fromStdString(path));
         }
         // The same bar, target and page, ten a page, through the one signed request.

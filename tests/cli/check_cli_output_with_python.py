@@ -12,7 +12,7 @@ import io
 import json
 import sys
 
-FIELDS = ["title", "address", "bar", "author", "time", "snippet", "tid", "pid", "page"]
+FIELDS = ["title", "address", "bar", "author", "time", "snippet", "tid", "pid", "cid", "page"]
 TSV_ESCAPES = {"t": "\t", "n": "\n", "r": "\r", "\\": "\\"}
 
 

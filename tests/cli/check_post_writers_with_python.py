@@ -16,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-FIELDS = ["title", "address", "bar", "author", "time", "snippet", "tid", "pid", "page"]
+FIELDS = ["title", "address", "bar", "author", "time", "snippet", "tid", "pid", "cid", "page"]
 TEXT_FIELDS = FIELDS[:6]
 
 CONTROLS = re.compile(
@@ -50,14 +50,15 @@ def read_raw_posts(path):
                     for name, value in zip(TEXT_FIELDS, fields[:6])}
             post["tid"] = None if fields[6] == "none" else int(fields[6])
             post["pid"] = None if fields[7] == "none" else int(fields[7])
-            post["page"] = int(fields[8])
+            post["cid"] = None if fields[8] == "none" else int(fields[8])
+            post["page"] = int(fields[9])
             posts.append(post)
     return posts
 
 
 def as_text_row(post):
     row = [CONTROLS.sub("", post[name]) for name in TEXT_FIELDS]
-    row += ["" if post[n] is None else str(post[n]) for n in ("tid", "pid")]
+    row += ["" if post[n] is None else str(post[n]) for n in ("tid", "pid", "cid")]
     return row + [str(post["page"])]
 
 
@@ -123,7 +124,7 @@ def check_tsv(directory, posts):
     check(text.endswith("\n") and "\r" not in text, "tsv: line ends")
     reader = csv.reader(io.StringIO(text, newline=""), delimiter="\t", quoting=csv.QUOTE_NONE)
     rows = [[unescaped_tsv(field) for field in row] for row in reader]
-    check(all(len(row) == len(FIELDS) for row in rows), "tsv: a row without nine fields")
+    check(all(len(row) == len(FIELDS) for row in rows), "tsv: a row without ten fields")
     check_delimited("tsv", text, rows, posts)
     check(read_utf8(f"{directory}/empty.tsv") == "\t".join(FIELDS) + "\n", "tsv: no posts")
 

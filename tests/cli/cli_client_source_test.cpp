@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -50,15 +51,19 @@ protected:
                     fakeforum::fakeClientPost("吧", "目标", page, i);
                 const std::string tid = std::to_string(post.tid);
                 const std::string pid = std::to_string(post.pid);
+                // A reply inside a floor opens at the reply.
+                const std::string cid = post.cid ? std::to_string(*post.cid) : "0";
+                const std::string anchor = post.cid ? cid : pid;
                 posts.push_back({{"title", post.title},
                                  {"address", server_.baseAddress() + "/p/" + tid + "?pid=" + pid +
-                                                 "&cid=0#" + pid},
+                                                 "&cid=" + cid + "#" + anchor},
                                  {"bar", post.bar},
                                  {"author", post.author},
                                  {"time", post.time},
                                  {"snippet", post.snippet},
                                  {"tid", post.tid},
                                  {"pid", post.pid},
+                                 {"cid", post.cid ? nlohmann::ordered_json(*post.cid) : nullptr},
                                  {"page", page}});
             }
         }
@@ -81,7 +86,7 @@ TEST_F(ClientSource, EveryFormatHoldsEveryFieldOfEveryPost) {
 
 TEST_F(ClientSource, PagingAndTheSignedBodyOnTheWire) {
     const CommandRun result = run({"--source", "client", "-b", "吧", "-p", "2", "-n", "5", "--sort",
-                                   "oldest", "--threads-only", "-f", "jsonl", "目标"});
+                                   "relevance", "--threads-only", "-f", "jsonl", "目标"});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     // Pages 2 and 3; the fake's last page says there is no more.
     EXPECT_EQ(clientSearches(), 2u);
@@ -89,9 +94,41 @@ TEST_F(ClientSource, PagingAndTheSignedBodyOnTheWire) {
     const auto requests = server_.requests();
     ASSERT_FALSE(requests.empty());
     const std::string& body = requests.front().body;
-    EXPECT_TRUE(body.starts_with("_client_version=12.64.1.1&kw=%E5%90%A7&only_thread=1&pn=2&"
-                                 "rn=20&sm=0&word=%E7%9B%AE%E6%A0%87&sign="))
+    EXPECT_TRUE(body.starts_with("_client_version=22.5.1.0&kw=%E5%90%A7&only_thread=1&pn=2&"
+                                 "rn=20&sm=2&word=%E7%9B%AE%E6%A0%87&sign="))
         << body;
+    // The same client version in the header as in the signed body.
+    const auto& lines = requests.front().headerLines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "User-Agent: bdtb for Android 22.5.1.0"),
+              lines.end());
+}
+
+// Each order as the interface knows it; it has no oldest first, and says so before any request.
+TEST_F(ClientSource, SortOnTheClientInterface) {
+    struct Case {
+        const char* sort;
+        int exitStatus;
+        const char* sm; // nullptr: no request
+    };
+    const Case cases[] = {
+        {"newest", 0, "&sm=1&"}, {"relevance", 0, "&sm=2&"}, {"oldest", 2, nullptr}};
+    for (const Case& c : cases) {
+        FakeForumServer fresh;
+        fresh.setClientSearch(settings(false));
+        const CommandRun result = testing::runAgainst(
+            fresh, {"--source", "client", "-b", "吧", "--sort", c.sort, "-f", "jsonl", "目标"});
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.sort << ": " << result.err;
+        const auto requests = fresh.requests();
+        if (c.sm == nullptr) {
+            EXPECT_TRUE(requests.empty()) << c.sort;
+            EXPECT_NE(result.err.find("the client interface has no oldest-first order"),
+                      std::string::npos)
+                << result.err;
+        } else {
+            ASSERT_EQ(requests.size(), 1u) << c.sort;
+            EXPECT_NE(requests.front().body.find(c.sm), std::string::npos) << requests.front().body;
+        }
+    }
 }
 
 // A refused web page: auto says so once and reads the same page from the client interface.
@@ -119,6 +156,25 @@ TEST_F(ClientSource, AutoTurnsToTheClientWhenTheWebSearchIsRefused) {
     }
 }
 
+// What the note says: a server failure as such, and an order the interface cannot keep.
+TEST_F(ClientSource, TheTurnToTheClientSaysWhatWasLost) {
+    FakeForumServer fresh;
+    fresh.setVariant(PageVariant::ServerError);
+    fresh.setClientSearch(settings(false));
+    const CommandRun result = testing::runAgainst(
+        fresh, {"--retries", "0", "--sort", "oldest", "-f", "jsonl", "-b", "吧", "目标"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    ASSERT_EQ(linesOf(result.err).size(), 1u) << result.err;
+    EXPECT_NE(result.err.find("the web search's server failed (HTTP 500) after 1 try"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("no oldest-first order, so its own order is used"), std::string::npos)
+        << result.err;
+    const auto requests = fresh.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_NE(requests.back().body.find("&sm=0&"), std::string::npos) << requests.back().body;
+}
+
 struct ClientEndCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -138,6 +194,37 @@ TEST_F(ClientSource, EachEndHasItsExitCode) {
          3,
          1,
          "the client interface refused the search (error 110003: 请求过于频繁)"},
+        // A wrongly signed request, as the forum answers it: the code as a text, no post list.
+        {"110001",
+         {"--source", "client", "-b", "吧", "x"},
+         R"({"error_code":"110001","error_msg":"未知错误","info":[],"time":1629692186})",
+         false,
+         3,
+         1,
+         "did not accept the request's signature (error 110001: 未知错误)"},
+        // Busy: asked again after a pause, like a server failure, then reported with its code.
+        {"300003",
+         {"--source", "client", "--retries", "1", "-b", "吧", "x"},
+         R"({"error_code":300003,"error_msg":"系统繁忙"})",
+         false,
+         4,
+         2,
+         "is busy (error 300003: 系统繁忙) after 2 tries"},
+        // No post list: a page without posts, whether the code is a number or a text.
+        {"no post list",
+         {"--source", "client", "-b", "吧", "x"},
+         R"({"error_code":0,"error_msg":""})",
+         false,
+         1,
+         1,
+         ""},
+        {"no post list, the code as a text",
+         {"--source", "client", "-b", "吧", "--all", "x"},
+         R"({"error_code":"0","page":{"has_more":"0"}})",
+         false,
+         1,
+         1,
+         ""},
         {"not JSON",
          {"--source", "client", "-b", "吧", "x"},
          "<html>upgrade</html>",

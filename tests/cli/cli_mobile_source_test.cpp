@@ -190,10 +190,15 @@ TEST_F(MobileSource, AutoFallsThroughToTheMobileSearch) {
          std::nullopt,
          "page 1: the web search asks for a security verification; searching through the mobile "
          "search instead"},
+        {{"目标"},
+         std::nullopt,
+         "page 1: the web search asks for a security verification; searching through the mobile "
+         "search instead; in every bar it lists thread starts only"},
         {{"-b", "吧", "目标"},
          R"({"error_code":"110001","error_msg":"未知错误"})",
          "page 1: the web search asks for a security verification, the client interface "
-         "refused (error 110001: 未知错误); searching through the mobile search instead"},
+         "did not accept the request's signature (error 110001: 未知错误); searching through the "
+         "mobile search instead"},
     };
     for (const Case& c : cases) {
         FakeForumServer fresh;
@@ -295,9 +300,9 @@ TEST_F(MobileSource, EachEndHasItsExitCode) {
          5,
          {},
          {},
-         3,
+         4,
          2,
-         "page 1: the mobile search refused the search (error 300003: 服务繁忙，请稍后再试)"},
+         "page 1: the mobile search is busy (error 300003: 服务繁忙，请稍后再试) after 2 tries"},
         {"a login page",
          {},
          0,

@@ -1,6 +1,7 @@
 // tieba-search-cli as a user runs it, against the fake forum on 127.0.0.1: what goes on the wire,
 // what comes out in each format, and the exit code for each way a search can end.
 #include "tests/cli/command_line_fixture.h"
+#include "tests/fake_forum/refusal_pages.h"
 #include "tests/support/gbk_literal.h"
 
 #include <gtest/gtest.h>
@@ -144,10 +145,65 @@ TEST_F(CommandLine, EveryFormatHoldsEveryFieldOfEveryHit) {
                                 {"snippet", hit.snippet},
                                 {"tid", hit.tid ? nlohmann::ordered_json(*hit.tid) : nullptr},
                                 {"pid", hit.pid ? nlohmann::ordered_json(*hit.pid) : nullptr},
+                                {"cid", nullptr},
                                 {"page", page}});
         }
     }
     EXPECT_EQ(formatsDisagreeWith(expected, {"--all", "x"}), "");
+}
+
+// The pages that show what real pages do (tests/fixtures/forum): author links of every form,
+// replies inside floors, pages declared UTF-8 or GB18030. Each served with its Content-Type, if it
+// has one; every field in every format against the fields written out beside the page.
+TEST_F(CommandLine, RealPageFactsInEveryFormat) {
+    const std::filesystem::path folder = std::filesystem::path(TIEBA_FIXTURE_DIR) / "forum";
+    for (const char* name : {"author_links", "reply_in_floor", "utf8_declared",
+                             "utf8_header_over_meta", "gb18030_declared"}) {
+        fakeforum::FixedPage page;
+        std::ifstream html(folder / (std::string(name) + ".html"), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << html.rdbuf();
+        page.body = bytes.str();
+        ASSERT_FALSE(page.body.empty()) << name;
+        std::ifstream contentType(folder / (std::string(name) + ".content-type"));
+        if (!std::getline(contentType, page.contentType)) {
+            page.contentType.clear(); // no header at all
+        }
+        std::vector<nlohmann::ordered_json> expected;
+        std::ifstream lines(folder / (std::string(name) + ".expected.jsonl"));
+        for (std::string line; std::getline(lines, line);) {
+            const nlohmann::ordered_json fields = nlohmann::ordered_json::parse(line);
+            nlohmann::ordered_json hit;
+            for (const auto& [key, value] : fields.items()) {
+                if (key == "link") {
+                    hit["address"] = server_.baseAddress() + value.get<std::string>();
+                } else {
+                    hit[key] = value;
+                }
+            }
+            hit["page"] = 1;
+            expected.push_back(hit);
+        }
+        ASSERT_FALSE(expected.empty()) << name;
+        server_.serveFixedPage(page);
+        EXPECT_EQ(formatsDisagreeWith(expected, {"x"}), "") << name;
+    }
+}
+
+// The verification page the forum has sent with 403 since 2025 (UTF-8, an empty body, the
+// captcha's scripts): a verification on the web search, and with a bar auto turns to the client.
+TEST_F(CommandLine, TheVerificationPageOf2025) {
+    server_.serveFixedPage(
+        fakeforum::FixedPage{fakeforum::verificationPage2025(), "text/html; charset=utf-8", 403});
+    const CommandRun web = run({"--source", "web", "x"});
+    EXPECT_EQ(web.exitStatus, 3) << web.err;
+    EXPECT_NE(web.err.find("page 1: the forum asks for a security verification"), std::string::npos)
+        << web.err;
+    const CommandRun automatic = run({"-b", "吧", "-f", "jsonl", "x"});
+    EXPECT_EQ(automatic.exitStatus, 0) << automatic.err;
+    EXPECT_NE(automatic.err.find("the web search asks for a security verification"),
+              std::string::npos)
+        << automatic.err;
 }
 
 TEST_F(CommandLine, ACrLfPageListsItsHits) {
@@ -163,10 +219,10 @@ TEST_F(CommandLine, ACrLfPageListsItsHits) {
 // A title that carries terminal escapes: nothing of them reaches the output raw, in a table or
 // in JSON (the HTML parser already reads the control characters as U+FFFD).
 TEST_F(CommandLine, ForumTextNeverReachesATerminalRaw) {
-    server_.serveFixedPage(
+    server_.serveFixedPage(fakeforum::FixedPage{
         testing::gbk("<div class=\"s_post\"><span class=\"p_title\"><a class=\"bluelink\" "
                      "href=\"/p/1?pid=2&amp;cid=0#2\">\x1b]0;owned\x07\x1b[31mred</a></span>"
-                     "<div class=\"p_content\">text\x1b[0m</div></div>"));
+                     "<div class=\"p_content\">text\x1b[0m</div></div>")});
     for (const char* format : {"table", "jsonl", "csv", "tsv"}) {
         const CommandRun result = run({"-f", format, "x"});
         EXPECT_EQ(result.exitStatus, 0) << format << ": " << result.err;
@@ -233,13 +289,14 @@ TEST_F(CommandLine, EachEndHasItsExitCode) {
          3,
          1,
          "page 1: the forum refused the search (HTTP 403)"},
+        // A server failure may pass: not a refusal, but no answer to be had (exit 4).
         {"500 after every retry",
          {"--retries", "1", "x"},
          {},
          {Misbehaviour::ServerError, Misbehaviour::ServerError},
-         3,
+         4,
          2,
-         "(HTTP 500)"},
+         "page 1: the forum's server failed (HTTP 500) after 2 tries"},
         {"500 then the page", {"--retries", "1", "x"}, {}, {Misbehaviour::ServerError}, 0, 2, ""},
         {"time-out then the page",
          {"--retries", "1", "--timeout", "0.5", "x"},
@@ -254,7 +311,7 @@ TEST_F(CommandLine, EachEndHasItsExitCode) {
          {Misbehaviour::Silence},
          4,
          1,
-         "page 1: no answer after 1 tries (timed out)"},
+         "page 1: no answer after 1 try (timed out)"},
         {"a script-built page",
          {"x"},
          PageVariant::ScriptShell,
@@ -304,8 +361,9 @@ TEST_F(CommandLine, EachEndHasItsExitCode) {
 TEST_F(CommandLine, MessagesFollowTheLocale) {
     server_.setVariant(PageVariant::ServerError);
     const CommandRun chinese = run({"--retries", "0", "x"}, {"LANG=zh_CN.UTF-8", "LC_ALL="});
-    EXPECT_EQ(chinese.exitStatus, 3);
-    EXPECT_NE(chinese.err.find("第 1 页：论坛拒绝了搜索请求（HTTP 500）"), std::string::npos)
+    EXPECT_EQ(chinese.exitStatus, 4);
+    EXPECT_NE(chinese.err.find("第 1 页：论坛的服务器出错（HTTP 500），已尝试 1 次"),
+              std::string::npos)
         << chinese.err;
 }
 

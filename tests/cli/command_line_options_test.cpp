@@ -96,6 +96,18 @@ TEST(CommandLineOptions, ValidCommandLinesGiveTheirOptions) {
          }},
         {{"--mobile-address", "http://LOCALHOST", "t"},
          [](CommandLineOptions& o) { o.mobileAddress = "http://LOCALHOST"; }},
+        // Oldest first stays allowed where the web search may serve it.
+        {{"--sort", "oldest", "--source", "auto", "-b", "吧", "t"},
+         [](CommandLineOptions& o) {
+             o.sort = forum::SortOrder::Oldest;
+             o.bar = "吧";
+         }},
+        {{"--sort", "relevance", "--source", "client", "-b", "吧", "t"},
+         [](CommandLineOptions& o) {
+             o.sort = forum::SortOrder::Relevance;
+             o.source = SearchSource::Client;
+             o.bar = "吧";
+         }},
         {{"--", "-t"}, [](CommandLineOptions& o) { o.target = "-t"; }},
         {{"two words"}, [](CommandLineOptions& o) { o.target = "two words"; }},
     };
@@ -148,6 +160,12 @@ TEST(CommandLineOptions, HelpDescribesEveryOptionInBothLanguages) {
         {"-h, --help", "show this help", "帮助"},
         {"--version", "show the version", "版本"},
     };
+    // The fields, cid after pid, and what each sort does on the client interface.
+    EXPECT_NE(help.find("  title, address, bar, author, time, snippet, tid, pid, cid, page\n"),
+              std::string::npos);
+    EXPECT_NE(help.find("cid: the reply's number when the hit is a reply inside a floor"),
+              std::string::npos);
+    EXPECT_NE(help.find("--sort oldest with --source client is a usage error"), std::string::npos);
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_LE(cellWidth(line), 80) << line;
@@ -225,6 +243,10 @@ const UsageCase usageCases[] = {
     {{"--source", "mobile", "t"},
      "--source mobile searches every bar for thread starts only: add --threads-only",
      "只搜主题帖"},
+    {{"--source", "client", "-b", "吧", "--sort", "oldest", "t"},
+     "--sort oldest does not go with --source client: the client interface has no oldest-first "
+     "order",
+     "客户端接口没有从旧到新的排序"},
     {{"--frobnicate", "t"}, "unknown option \"--frobnicate\"", "未知选项“--frobnicate”"},
     {{"-x", "t"}, "unknown option \"-x\"", "未知选项"},
     {{"two", "words"}, "unexpected argument \"words\"", "多余的参数“words”"},

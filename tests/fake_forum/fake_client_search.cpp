@@ -170,6 +170,11 @@ json rawPost(const std::string& bar, const std::string& target, int page, int in
     raw["fname"] = bar;
     raw["tid"] = number(post.tid, text);
     raw["pid"] = number(post.pid, text);
+    if (post.cid) {
+        raw["cid"] = number(*post.cid, text);
+    } else if (index % 4 == 1) {
+        raw["cid"] = number(0, text);
+    }
     raw["time"] = number(post.unixTime, text);
     raw["author"]["name_show"] = post.author;
     return raw;
@@ -190,6 +195,9 @@ FakeClientPost fakeClientPost(const std::string& barName, const std::string& tar
     post.author = "作者" + std::to_string(page) + "-" + std::to_string(index);
     post.tid = 8'000'000'000 + page * 1000LL + index;
     post.pid = 150'000'000'000 + page * 1000LL + index;
+    if (index % 4 == 3) {
+        post.cid = 160'000'000'000 + page * 1000LL + index;
+    }
     post.unixTime = kNewestTime - ((page - 1) * 1000LL + index) * 600;
     const std::time_t local = static_cast<std::time_t>(post.unixTime + kForumOffsetSeconds);
     std::tm fields{};

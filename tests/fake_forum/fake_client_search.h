@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // A fake of the forum's client search, POST /c/s/searchpost: it reads the form body, checks the
@@ -36,6 +37,9 @@ struct FakeClientPost {
     std::string time;  // ISO 8601 in UTC+8, from the C library's gmtime_r
     long long tid = 0; // above 2^32, so that 32-bit readings fail
     long long pid = 0;
+    // Every fourth post (index 3, 7, ...) is a reply inside a floor; the others' answers say
+    // "cid" 0 (index 1, 5, ...) or nothing.
+    std::optional<long long> cid;
     long long unixTime = 0;
 };
 

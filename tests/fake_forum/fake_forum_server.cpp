@@ -28,7 +28,7 @@ struct FakeForumServer::Impl {
     std::chrono::milliseconds answerTime{0};
     std::optional<RichPageShape> richShape;
     std::map<int, std::string> richPages; // built pages of richShape, by "pn"
-    std::optional<std::string> fixedPage;
+    std::optional<FixedPage> fixedPage;
     std::optional<std::string> fixedClientAnswer;
     FakeClientSearchSettings clientSearch;
     FakeMobileSearchSettings mobileSearch;
@@ -105,16 +105,24 @@ struct FakeForumServer::Impl {
         case PageVariant::NoResultBlock:
             return testing::textReply(noResultPage(), 200, kGbkPage);
         default:
-            return testing::textReply(page(target), 200, kGbkPage);
+            break;
         }
+        if (fixedPage && isSearch(target) && variant != PageVariant::EmptyPage) {
+            const std::string contentType =
+                fixedPage->contentType.empty() ? std::string()
+                                               : "Content-Type: " + fixedPage->contentType + "\r\n";
+            return testing::textReply(fixedPage->body, fixedPage->status, contentType);
+        }
+        return testing::textReply(page(target), 200, kGbkPage);
+    }
+
+    static bool isSearch(const std::string& target) {
+        return target.rfind("/f/search/res", 0) == 0;
     }
 
     std::string page(const std::string& target) {
-        if (target.rfind("/f/search/res", 0) != 0 || variant == PageVariant::EmptyPage) {
+        if (!isSearch(target) || variant == PageVariant::EmptyPage) {
             return {};
-        }
-        if (fixedPage) {
-            return *fixedPage;
         }
         if (richShape) {
             return richPage(target);
@@ -236,9 +244,9 @@ void FakeForumServer::serveRichPages(std::optional<RichPageShape> shape) {
     impl_->richPages.clear();
 }
 
-void FakeForumServer::serveFixedPage(std::optional<std::string> gbkPage) {
+void FakeForumServer::serveFixedPage(std::optional<FixedPage> page) {
     std::lock_guard lock(impl_->mutex);
-    impl_->fixedPage = std::move(gbkPage);
+    impl_->fixedPage = std::move(page);
 }
 
 void FakeForumServer::serveFixedClientAnswer(std::optional<std::string> body) {

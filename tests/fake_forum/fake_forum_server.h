@@ -47,6 +47,13 @@ enum class Misbehaviour {
     Silence,     // no answer at all; the client has to give up
 };
 
+// A page served as it stands for every search, whatever its "pn".
+struct FixedPage {
+    std::string body;
+    std::string contentType = "text/html; charset=GBK"; // empty: no Content-Type header
+    int status = 200;
+};
+
 class FakeForumServer {
 public:
     // Listens on 127.0.0.1 at a port the system picks.
@@ -77,8 +84,8 @@ public:
     // Without this the pages are the window's classic ones.
     void serveRichPages(std::optional<RichPageShape> shape);
     void setClientSearch(const FakeClientSearchSettings& settings);
-    // Every search answered with this GBK page, whatever its "pn"; nullopt: the usual pages.
-    void serveFixedPage(std::optional<std::string> gbkPage);
+    // Every search answered with this page; nullopt: the usual pages.
+    void serveFixedPage(std::optional<FixedPage> page);
     // Every client search answered with this body (a refusal's JSON, or no JSON at all), the sign
     // unchecked; nullopt: the fake client interface's answers.
     void serveFixedClientAnswer(std::optional<std::string> body);

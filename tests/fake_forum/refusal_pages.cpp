@@ -14,6 +14,18 @@ std::string verificationPage() {
                "</body></html>\n");
 }
 
+std::string verificationPage2025() {
+    return "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"UTF-8\">"
+           "<meta name=\"viewport\"content=\"width=device-width\"><title>百度安全验证</title>"
+           "<style>body{margin:0}</style></head><body></body><script>(function(){"
+           "var hosts=['https://captcha-1.baidu.com/v1/webapi/static',"
+           "'https://captcha-2.baidu.com/v1/webapi/static'];"
+           "var facade='/pages/BiocFacade.js';var start='/pages/bfe_captcha.js';"
+           "function load(path,done){var s=document.createElement('script');"
+           "s.src=hosts[0]+path;s.onload=done;document.head.appendChild(s)}"
+           "load(facade,function(){load(start)})})()</script></html>";
+}
+
 std::string scriptShellPage() {
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>百度贴吧</title>\n"
            "<script src=\"/static/tb/app.2026.js\"></script></head>\n"

@@ -14,7 +14,7 @@ import sys
 from urllib.parse import quote
 
 SUFFIX = b"tiebaclient!!!"
-CLIENT_VERSION = b"12.64.1.1"
+CLIENT_VERSION = b"22.5.1.0"
 POSTS_PER_PAGE = b"20"
 
 

@@ -6,17 +6,22 @@ Usage: check_reader_against_html5lib.py <write_rich_pages> <result_page_dump> <f
 
 Writes the fake forum's rich pages into <folder>, adds the given pages, and compares every field
 of every hit, and each page's last page, as result_page_dump prints them with what read_page()
-below finds. The pages are valid GBK, where Python's codec and ours agree.
+below finds. A page's file <page>.content-type beside <page>.html, if there is one, holds the
+Content-Type header it comes with. html5lib finds the page's code page by the HTML standard's own rules (the header's
+charset, then a <meta> in the page's first 1024 bytes), GBK when it names none; the pages are
+valid in their code page, where Python's codecs and ours agree.
 
 read_page() walks html5lib's tree itself: a hit is a div with class s_post, and an element's
 fields go to the innermost hit around it; the first element of a field in document order counts.
 """
+import email.message
 import glob
 import json
 import os
 import re
 import subprocess
 import sys
+import urllib.parse
 
 import html5lib
 
@@ -55,6 +60,19 @@ def text_of(element):
     return "".join(parts)
 
 
+def query_keys(href):
+    return {name for name, _ in urllib.parse.parse_qsl(urllib.parse.urlsplit(href).query, keep_blank_values=True)}
+
+
+def charset_of(content_type):
+    """The charset parameter of a Content-Type value, by the standard library's header parser."""
+    if content_type is None:
+        return None
+    message = email.message.Message()
+    message["Content-Type"] = content_type
+    return message.get_param("charset")
+
+
 def field_of(element, parent):
     """Which field `element` holds where it stands, or None."""
     tag = element.tag
@@ -68,16 +86,18 @@ def field_of(element, parent):
     if tag == "font" and "p_violet" in own and parent_tag == "a":
         if "p_forum" in parent_classes:
             return "bar"
-        if parent.get("href", "").startswith("/home/main?un="):
+        if "p_forum" not in parent_classes and "un" in query_keys(parent.get("href", "")):
             return "author"
     if tag == "font" and "p_green" in own and "p_date" in own:
         return "time"
     return None
 
 
-def read_page(gbk_page, base=BASE, page=PAGE_NUMBER):
-    """Every hit's fields and the last page, from the page's GBK bytes."""
-    document = html5lib.parse(gbk_page.decode("gbk"), treebuilder="etree", namespaceHTMLElements=False)
+def read_page(page_bytes, content_type=None, base=BASE, page=PAGE_NUMBER):
+    """Every hit's fields and the last page, from the page's bytes as sent with content_type."""
+    document = html5lib.parse(page_bytes, treebuilder="etree", namespaceHTMLElements=False,
+                              transport_encoding=charset_of(content_type), default_encoding="gbk",
+                              useChardet=False)
     hits = []  # per hit: field name -> its first element
     last_link = None
     # Document order, each element with its parent and the innermost hit around it.
@@ -110,6 +130,14 @@ def read_page(gbk_page, base=BASE, page=PAGE_NUMBER):
     return posts, last_page(last_link)
 
 
+def content_type_beside(page_path):
+    try:
+        with open(os.path.splitext(page_path)[0] + ".content-type", encoding="ascii") as sidecar:
+            return sidecar.readline().strip()
+    except FileNotFoundError:
+        return None
+
+
 def main():
     writer, dump, folder, *extra_pages = sys.argv[1:]
     os.makedirs(folder, exist_ok=True)
@@ -124,7 +152,7 @@ def main():
     compared = 0
     for page_path, reading in zip(pages, ours):
         with open(page_path, "rb") as page_file:
-            posts, expected_last_page = read_page(page_file.read())
+            posts, expected_last_page = read_page(page_file.read(), content_type_beside(page_path))
         name = os.path.basename(page_path)
         if not posts and "no_result" not in name:
             failures.append(f"{name}: html5lib finds no hits; the page tests nothing")

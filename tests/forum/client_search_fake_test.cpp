@@ -54,6 +54,8 @@ TEST(ClientSearchFake, SignedRequestsGetEveryPageAndItsPosts) {
                     fakeforum::fakeClientPost(query.barName, query.target, page, index);
                 const Post& post = reply.posts[static_cast<std::size_t>(index)];
                 const std::string pid = std::to_string(expected.pid);
+                // A reply inside a floor opens at the reply.
+                const std::string cid = expected.cid ? std::to_string(*expected.cid) : "0";
                 EXPECT_EQ(post.title, expected.title);
                 EXPECT_EQ(post.snippet, expected.snippet);
                 EXPECT_EQ(post.bar, expected.bar);
@@ -61,8 +63,10 @@ TEST(ClientSearchFake, SignedRequestsGetEveryPageAndItsPosts) {
                 EXPECT_EQ(post.time, expected.time);
                 EXPECT_EQ(post.tid, expected.tid);
                 EXPECT_EQ(post.pid, expected.pid);
+                EXPECT_EQ(post.cid, expected.cid);
                 EXPECT_EQ(post.address, std::string(kBase) + "/p/" + std::to_string(expected.tid) +
-                                            "?pid=" + pid + "&cid=0#" + pid);
+                                            "?pid=" + pid + "&cid=" + cid + "#" +
+                                            (expected.cid ? cid : pid));
                 EXPECT_EQ(post.page, page);
             }
         }

@@ -29,6 +29,18 @@ TEST(ClientSearchReply, KindFromErrorCodeAndPostList) {
          0},
         {R"({"error_code":"110003","error_msg":"中文","post_list":[{}]})", Kind::Refused, 110003,
          "中文", 0},
+        // A wrongly signed request, as the forum answers it: the code as a text, no post list.
+        {R"({"error_code":"110001","error_msg":"未知错误","info":[],"time":1629692186})",
+         Kind::Refused, 110001, "未知错误", 0},
+        // The search back end busy: its own kind, its code and words kept.
+        {R"({"error_code":300003,"error_msg":"系统繁忙，请稍后再试"})", Kind::Busy, 300003,
+         "系统繁忙，请稍后再试", 0},
+        {R"({"error_code":"300003","error_msg":"busy","post_list":[{}]})", Kind::Busy, 300003,
+         "busy", 0},
+        // No post list, or null: a page without posts, as the current clients read it.
+        {R"({"error_code":0})", Kind::Posts, 0, "", 0},
+        {R"({"error_code":"0","error_msg":"","page":{"has_more":0}})", Kind::Posts, 0, "", 0},
+        {R"({"error_code":0,"post_list":null})", Kind::Posts, 0, "", 0},
         {R"({"error_code":-1,"error_msg":7})", Kind::Refused, -1, "", 0},
         {"", Kind::Unrecognised, 0, "", 0},
         {"<html><body>busy</body></html>", Kind::Unrecognised, 0, "", 0},
@@ -40,9 +52,8 @@ TEST(ClientSearchReply, KindFromErrorCodeAndPostList) {
         {R"({"error_code":"0x1","post_list":[]})", Kind::Unrecognised, 0, "", 0},
         {R"({"error_code":" 0","post_list":[]})", Kind::Unrecognised, 0, "", 0},
         {R"({"error_code":0.5,"post_list":[]})", Kind::Unrecognised, 0, "", 0},
-        {R"({"error_code":0})", Kind::Unrecognised, 0, "", 0},
         {R"({"error_code":0,"post_list":{}})", Kind::Unrecognised, 0, "", 0},
-        {R"({"error_code":0,"post_list":null})", Kind::Unrecognised, 0, "", 0},
+        {R"({"error_code":0,"post_list":"none"})", Kind::Unrecognised, 0, "", 0},
         {"{\"error_code\":0,\"post_list\":[{\"title\":\"\xFF\"}]}", Kind::Unrecognised, 0, "", 0},
     };
     for (const Case& c : cases) {
@@ -116,6 +127,16 @@ TEST(ClientSearchReply, PostFields) {
           9000000002,
           {},
           3}},
+        // A reply inside a floor: the address opens at the reply, as the forum's own link does.
+        {R"({"title":"t","tid":7,"pid":8,"cid":"9000000003"})",
+         {"t", "http://tieba.example/p/7?pid=8&cid=9000000003#9000000003", "", "", "", "", 7, 8,
+          9000000003, 3}},
+        {R"({"tid":7,"pid":8,"cid":0})",
+         {"", "http://tieba.example/p/7?pid=8&cid=0#8", "", "", "", "", 7, 8, {}, 3}},
+        {R"({"tid":7,"pid":8,"cid":"0"})",
+         {"", "http://tieba.example/p/7?pid=8&cid=0#8", "", "", "", "", 7, 8, {}, 3}},
+        {R"({"tid":7,"pid":8,"cid":""})",
+         {"", "http://tieba.example/p/7?pid=8&cid=0#8", "", "", "", "", 7, 8, {}, 3}},
         {"{}", {"", "", "", "", "", "", {}, {}, {}, 3}},
         {R"({"tid":7})", {"", "http://tieba.example/p/7", "", "", "", "", 7, {}, {}, 3}},
         {R"({"tid":"abc","pid":18446744073709551615,"time":"soon"})",
@@ -138,8 +159,16 @@ TEST(ClientSearchReply, PostFields) {
         EXPECT_EQ(post.snippet, c.expected.snippet) << c.post;
         EXPECT_EQ(post.tid, c.expected.tid) << c.post;
         EXPECT_EQ(post.pid, c.expected.pid) << c.post;
+        EXPECT_EQ(post.cid, c.expected.cid) << c.post;
         EXPECT_EQ(post.page, c.expected.page) << c.post;
     }
+}
+
+TEST(ClientSearchReply, ErrorMeanings) {
+    EXPECT_EQ(clientErrorMeaning(110001), ClientErrorMeaning::SignRejected);
+    EXPECT_EQ(clientErrorMeaning(300003), ClientErrorMeaning::Busy);
+    EXPECT_EQ(clientErrorMeaning(340006), ClientErrorMeaning::Other);
+    EXPECT_EQ(clientErrorMeaning(0), ClientErrorMeaning::Other);
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST(MobileRoad, WhenItIsAskedAndWhatComesOfIt) {
          {},
          {Reason::Unrecognised},
          1},
-        {"busy, not asked again",
+        {"busy, no retries asked",
          "",
          {Road::Mobile},
          kLogin,
@@ -109,7 +109,7 @@ TEST(MobileRoad, WhenItIsAskedAndWhatComesOfIt) {
          1,
          0,
          {},
-         {Reason::ClientError},
+         {Reason::ClientBusy},
          1},
         {"busy, then the page", "", {Road::Mobile}, kLogin, {}, {}, {}, 1, 1, Road::Mobile, {}, 2},
         {"auto, every bar: web refused, then mobile",
@@ -196,23 +196,24 @@ TEST(MobileRoad, WhenItIsAskedAndWhatComesOfIt) {
     }
 }
 
-// Sort and threads only as the mobile search has them; a combination it lacks is not asked.
+// Sort and threads only as the mobile search has them; a combination it lacks is asked as the
+// nearest it has.
 TEST(MobileRoad, SortAndThreadsOnlyAsTheSearchHasThem) {
     struct Case {
         std::string barName;
         SortOrder sort;
         bool threadsOnly;
-        const char* st; // nullptr: not asked
+        const char* st;
         const char* tt;
     };
     const Case cases[] = {
         {"吧", SortOrder::Newest, false, "1", "2"},
         {"吧", SortOrder::Relevance, true, "2", "1"},
-        {"吧", SortOrder::Oldest, true, nullptr, nullptr},
+        {"吧", SortOrder::Oldest, true, "1", "1"}, // no oldest first in one bar
         {"", SortOrder::Newest, true, "5", "1"},
         {"", SortOrder::Oldest, true, "0", "1"},
         {"", SortOrder::Relevance, true, "2", "1"},
-        {"", SortOrder::Newest, false, nullptr, nullptr},
+        {"", SortOrder::Newest, false, "5", "1"}, // every bar: thread starts only
     };
     for (const Case& c : cases) {
         FakeForumServer server;
@@ -222,11 +223,6 @@ TEST(MobileRoad, SortAndThreadsOnlyAsTheSearchHasThem) {
         const SearchOutcome outcome =
             searchPage(query, settingsFor(server, kLogin), blockingWaiting());
         const auto requests = server.requests();
-        if (c.st == nullptr) {
-            EXPECT_TRUE(requests.empty()) << c.barName << static_cast<int>(c.sort);
-            EXPECT_FALSE(outcome.answeredBy);
-            continue;
-        }
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(fakeforum::queryValue(requests[0].target, "st"), c.st);
         EXPECT_EQ(fakeforum::queryValue(requests[0].target, "tt"), c.tt);

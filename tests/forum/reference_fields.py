@@ -60,6 +60,7 @@ def hit_fields(title, href, data_tid, bar, author, shown_time, snippet, base, pa
         "snippet": one_spaced(snippet or ""),
         "tid": tid,
         "pid": number(query_value(href, "pid")),
+        "cid": number(query_value(href, "cid")) or None,  # 0: the floor itself
         "page": page,
     }
 

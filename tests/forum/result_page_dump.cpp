@@ -1,12 +1,15 @@
 // Prints what readResultPage reads from each page file, one JSON object a line, for
 // check_reader_against_html5lib.py to compare with its own reading:
 //   {"file": ..., "lastPage": 76 or null, "posts": [{"title": ..., ..., "tid": 1 or null}, ...]}
+// A file beside a page named as the page but ending in .content-type holds the Content-Type
+// header the page is read with: page.html, page.content-type.
 // Usage: result_page_dump <base address> <page number> <page file>...
 #include "forum/result_page_reader.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -42,7 +45,17 @@ std::string postJson(const tieba::forum::Post& post) {
            ", \"bar\": " + jsonString(post.bar) + ", \"author\": " + jsonString(post.author) +
            ", \"time\": " + jsonString(post.time) + ", \"snippet\": " + jsonString(post.snippet) +
            ", \"tid\": " + jsonNumber(post.tid) + ", \"pid\": " + jsonNumber(post.pid) +
-           ", \"page\": " + std::to_string(post.page) + "}";
+           ", \"cid\": " + jsonNumber(post.cid) + ", \"page\": " + std::to_string(post.page) + "}";
+}
+
+// The first line of the page's .content-type file, or nullopt without one.
+std::optional<std::string> contentTypeBeside(const std::string& pagePath) {
+    std::ifstream in(std::filesystem::path(pagePath).replace_extension(".content-type"));
+    std::string line;
+    if (!in || !std::getline(in, line)) {
+        return std::nullopt;
+    }
+    return line;
 }
 
 } // namespace
@@ -62,8 +75,9 @@ int main(int argc, char** argv) {
         }
         std::ostringstream content;
         content << in.rdbuf();
+        const std::optional<std::string> contentType = contentTypeBeside(argv[i]);
         const tieba::forum::ResultPageReading reading =
-            tieba::forum::readResultPage(content.str(), baseAddress, pageNumber);
+            tieba::forum::readResultPage(content.str(), baseAddress, pageNumber, contentType);
         std::string line = "{\"file\": " + jsonString(argv[i]) +
                            ", \"lastPage\": " + jsonNumber(reading.lastPage) + ", \"posts\": [";
         for (std::size_t p = 0; p < reading.posts.size(); ++p) {

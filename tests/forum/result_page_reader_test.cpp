@@ -28,6 +28,7 @@ void expectHit(const Post& post, const RichHit& hit, int page) {
     EXPECT_EQ(post.snippet, hit.snippet);
     EXPECT_EQ(post.tid, hit.tid);
     EXPECT_EQ(post.pid, hit.pid);
+    EXPECT_EQ(post.cid, std::nullopt); // every rich hit links a floor: "cid=0"
     EXPECT_EQ(post.page, page);
 }
 
@@ -172,6 +173,107 @@ TEST(ResultPageReader, FieldsBelongToTheInnermostHit) {
     EXPECT_EQ(reading.posts[1].title, "inner");
     EXPECT_EQ(reading.posts[1].snippet, "inner text");
     EXPECT_EQ(reading.posts[1].author, "");
+}
+
+// One hit with this author link and this title link, in GBK.
+std::string hitWith(std::string_view authorLink, std::string_view titleLink = "/p/1?pid=2") {
+    return gbk("<div class=\"s_post\"><span class=\"p_title\"><a class=\"bluelink\" href=\"" +
+               std::string(titleLink) +
+               "\">标题</a></span>贴吧：<a class=\"p_forum\" href=\"/f?kw=x\"><font "
+               "class=\"p_violet\">吧名</font></a>作者：<a href=\"" +
+               std::string(authorLink) +
+               "\" target=\"_blank\"><font class=\"p_violet\">作者名</font></a></div>");
+}
+
+// The author is the text of the link in the author's place that carries "un=", whichever form
+// the forum gave it over the years.
+TEST(ResultPageReader, AuthorLinkForms) {
+    struct Case {
+        const char* link;
+        const char* author;
+    };
+    const Case cases[] = {
+        {"/home/main?un=%D7%F7%D5%DF", "作者名"},  // 2024
+        {"/i/sys/jump?un=%D7%F7%D5%DF", "作者名"}, // 2015
+        {"/home/main?un=x&amp;ie=utf-8&amp;fr=search", "作者名"},
+        {"http://tieba.baidu.com/home/main?ie=utf-8&amp;un=%E4%BD%9C", "作者名"},
+        {"//tieba.baidu.com/i/sys/jump?un=", "作者名"},
+        {"/home/main?id=tb.1.7f3a2b9c&amp;fr=search", ""}, // names no user
+        {"/i/1?fr=sp", ""},
+        {"/home/main#un=x", ""},
+    };
+    for (const Case& c : cases) {
+        const ResultPageReading reading = readResultPage(hitWith(c.link), "http://h", 1);
+        ASSERT_EQ(reading.posts.size(), 1u) << c.link;
+        EXPECT_EQ(reading.posts[0].author, c.author) << c.link;
+        EXPECT_EQ(reading.posts[0].bar, "吧名") << c.link;
+    }
+}
+
+// A hit can be a reply inside a floor: pid names the floor, cid the reply, and the address stays
+// the forum's own link, which opens at the reply.
+TEST(ResultPageReader, ReplyInsideAFloor) {
+    struct Case {
+        const char* link;
+        std::optional<std::int64_t> pid;
+        std::optional<std::int64_t> cid;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"/p/6792193701?pid=133584103476&amp;cid=133879231537#133879231537", 133584103476,
+         133879231537, "http://h/p/6792193701?pid=133584103476&cid=133879231537#133879231537"},
+        {"/p/1?pid=2&amp;cid=0#2", 2, std::nullopt, "http://h/p/1?pid=2&cid=0#2"},
+        {"/p/1?pid=2&amp;cid=#2", 2, std::nullopt, "http://h/p/1?pid=2&cid=#2"},
+        {"/p/1?pid=2", 2, std::nullopt, "http://h/p/1?pid=2"},
+    };
+    for (const Case& c : cases) {
+        const ResultPageReading reading =
+            readResultPage(hitWith("/home/main?un=x", c.link), "http://h", 1);
+        ASSERT_EQ(reading.posts.size(), 1u) << c.link;
+        const Post& post = reading.posts[0];
+        EXPECT_EQ(post.pid, c.pid) << c.link;
+        EXPECT_EQ(post.cid, c.cid) << c.link;
+        EXPECT_EQ(post.address, c.address) << c.link;
+    }
+}
+
+// The page is read in the code page it declares: the header's charset first, then its <meta>;
+// GBK when it names none.
+TEST(ResultPageReader, DeclaredCodePage) {
+    const std::string title = "晚霞 😀 㐀 € 中文";
+    const auto pageIn = [](std::string_view head, std::string_view titleText) {
+        return std::string("<html><head>") + std::string(head) +
+               "</head><body><div class=\"s_post\"><span class=\"p_title\"><a class=\"bluelink\" "
+               "href=\"/p/1\">" +
+               std::string(titleText) + "</a></span></div></body></html>";
+    };
+    // 晚霞 😀 㐀 € 中文 in GB18030: four bytes each for the emoji and 㐀.
+    const std::string gb18030Title = "\xCD\xED\xCF\xBC \x94\x39\xFC\x36 \x81\x39\xEE\x39 \xA2\xE3 "
+                                     "\xD6\xD0\xCE\xC4";
+    struct Case {
+        const char* name;
+        std::string page;
+        std::optional<std::string_view> contentType;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"UTF-8 in the header and the meta", pageIn("<meta charset=\"utf-8\">", title),
+         "text/html; charset=UTF-8", title},
+        {"UTF-8 in the header over a GBK meta", pageIn("<meta charset=\"gbk\">", title),
+         "text/html;charset=utf-8", title},
+        {"UTF-8 in the meta alone", pageIn("<meta charset=\"UTF-8\">", title), "text/html", title},
+        {"GB18030 in an http-equiv meta",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GB18030\">"
+         "<div class=\"s_post\"><span class=\"p_title\"><a class=\"bluelink\" href=\"/p/1\">" +
+             gb18030Title + "</a></span></div>",
+         std::nullopt, title},
+        {"GBK when nothing is declared", gbk(pageIn("", "晚霞 中文")), std::nullopt, "晚霞 中文"},
+    };
+    for (const Case& c : cases) {
+        const ResultPageReading reading = readResultPage(c.page, "http://h", 1, c.contentType);
+        ASSERT_EQ(reading.posts.size(), 1u) << c.name;
+        EXPECT_EQ(reading.posts[0].title, c.title) << c.name;
+    }
 }
 
 // A zero byte must not end the page early; a lead byte without its trail byte becomes '?'.

@@ -1,4 +1,5 @@
 #include "forum/search_page_class.h"
+#include "tests/fake_forum/refusal_pages.h"
 #include "tests/fake_forum/result_page_builder.h"
 #include "tests/support/gbk_literal.h"
 
@@ -104,6 +105,44 @@ TEST(SearchPageClass, EachExchangeGetsItsClass) {
          answer(200, "<html></html>", {"http://wappass.baidu.com.example/"},
                 "http://wappass.baidu.com.example/"),
          SearchPageClass::Unrecognised},
+    };
+    for (const ClassCase& c : cases) {
+        EXPECT_EQ(classifySearchExchange(c.exchange), c.expected) << c.name;
+    }
+}
+
+// The verification page of 2025: UTF-8, an empty body, scripts from captcha-1.baidu.com. Each of
+// its marks is enough alone; its scripts' marks do not turn a result page into one.
+TEST(SearchPageClass, TheVerificationPageOf2025) {
+    const std::string noTitle = "<html><head><title>x</title></head><body><div id=\"app\"></div>";
+    const ClassCase cases[] = {
+        {"the whole page, 403", answer(403, fakeforum::verificationPage2025()),
+         SearchPageClass::Verification},
+        {"the whole page, 200", answer(200, fakeforum::verificationPage2025()),
+         SearchPageClass::Verification},
+        {"its captcha host alone",
+         answer(200, noTitle + "<script src=\"https://captcha-1.baidu.com/v1/x.js\"></script>"),
+         SearchPageClass::Verification},
+        {"its bootstrap script alone",
+         answer(403, noTitle + "<script>var start='/pages/bfe_captcha.js'</script>"),
+         SearchPageClass::Verification},
+        {"its title written otherwise, over an empty body",
+         answer(403, "<HTML><HEAD><TITLE lang=\"zh\">\n 百度安全验证 </TITLE></HEAD><BODY>\n</BODY>"
+                     "<script src=\"/a.js\"></script></HTML>"),
+         SearchPageClass::Verification},
+        {"the same title in GBK, over an empty body",
+         answer(200, gbk("<title> 百度安全验证</title><body class=\"x\"></body>")),
+         SearchPageClass::Verification},
+        {"that title over a body with something in it",
+         answer(200, "<title> 百度安全验证 </title><body><p>文章</p></body>"),
+         SearchPageClass::Unrecognised},
+        {"another title over an empty body", answer(200, "<title>百度贴吧</title><body></body>"),
+         SearchPageClass::Unrecognised},
+        {"a result page that loads the captcha's scripts",
+         answer(200,
+                resultPage() +
+                    "<script src=\"https://captcha-1.baidu.com/pages/bfe_captcha.js\"></script>"),
+         SearchPageClass::Results},
     };
     for (const ClassCase& c : cases) {
         EXPECT_EQ(classifySearchExchange(c.exchange), c.expected) << c.name;
