@@ -258,7 +258,11 @@ MobileSearchAnswer answerMobileSearch(const std::string& target,
 }
 
 MobileSearchAnswer busyMobileAnswer() {
-    return {200, kJson, R"({"no":300003,"error":"服务繁忙，请稍后再试","data":{}})"};
+    json answer;
+    answer["no"] = kFakeMobileBusy;
+    answer["error"] = "服务繁忙，请稍后再试";
+    answer["data"] = json::object();
+    return {200, kJson, dumped(answer)};
 }
 
 } // namespace tieba::fakeforum
