@@ -53,11 +53,14 @@ RoadAnswer readWebAnswer(const WebExchange& exchange, const SearchSettings& sett
     case SearchPageClass::NoResults: {
         RoadAnswer answer;
         answer.status = exchange.status;
+        answer.facts.navigation = resultPage::navigationText(exchange.body);
+        if (!settings.readWebPosts) {
+            return answer;
+        }
         ResultPageReading reading = readResultPage(exchange.body, settings.webAddress,
                                                    postPage(page), contentTypeOf(exchange));
         answer.posts = std::move(reading.posts);
         answer.facts.lastPage = reading.lastPage;
-        answer.facts.navigation = resultPage::navigationText(exchange.body);
         return answer;
     }
     case SearchPageClass::Verification:

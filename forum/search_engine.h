@@ -56,6 +56,7 @@ struct SearchSettings {
     std::chrono::milliseconds timeout{60000};
     int retries = 0;                       // further tries where waiting may help
     std::optional<int> clientPostsPerPage; // nullopt: the client's usual page size
+    bool readWebPosts = true; // false: a caller that cuts the web page itself skips the HTML reader
 };
 
 // How the caller waits: the window keeps its events running and may cancel; the command line
