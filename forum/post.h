@@ -17,6 +17,7 @@ struct Post {
     std::string snippet; // the post's text, white space runs made one space, trimmed
     std::optional<std::int64_t> tid; // thread number, from the address
     std::optional<std::int64_t> pid; // post number, from the address
+    std::optional<std::int64_t> cid; // reply number inside a floor; nullopt when the hit is the floor itself
     int page = 0;                    // the result page it came from
 };
 
