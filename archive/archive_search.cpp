@@ -34,11 +34,15 @@ struct SqlWithParameters {
     std::vector<std::variant<std::string, std::int64_t>> parameters;
 };
 
-SqlWithParameters composeQuery(const ArchiveQuery& query) {
+enum class Wanted { Page, Count };
+
+SqlWithParameters composeQuery(const ArchiveQuery& query, Wanted wanted) {
     SqlWithParameters composed;
     std::string& sql = composed.sql;
-    sql = "SELECT p.tid, p.pid, p.cid, p.title, p.address, p.bar, p.author, p.time, p.snippet, "
-          "p.page, p.first_seen, p.last_seen FROM ";
+    sql = wanted == Wanted::Count
+              ? "SELECT count(*) FROM "
+              : "SELECT p.tid, p.pid, p.cid, p.title, p.address, p.bar, p.author, p.time, "
+                "p.snippet, p.page, p.first_seen, p.last_seen FROM ";
     const bool matched = !query.target.empty();
     std::string index;
     if (matched) {
@@ -66,6 +70,9 @@ SqlWithParameters composeQuery(const ArchiveQuery& query) {
     }
     if (query.threadsOnly) {
         sql += " AND p.thread_start = 1";
+    }
+    if (wanted == Wanted::Count) {
+        return composed;
     }
     switch (query.order) {
     case ArchiveOrder::Relevance:
@@ -104,6 +111,18 @@ forum::Post postOf(const sqlite::Statement& row, int page) {
     return post;
 }
 
+sqlite::Statement preparedQuery(sqlite::Database& database, const ArchiveQuery& query,
+                                Wanted wanted) {
+    const SqlWithParameters composed = composeQuery(query, wanted);
+    auto statement = database.prepare(composed.sql);
+    int index = 0;
+    for (const auto& parameter : composed.parameters) {
+        ++index;
+        std::visit([&](const auto& value) { statement.bind(index, value); }, parameter);
+    }
+    return statement;
+}
+
 } // namespace
 
 std::string fts5String(const std::string& target) {
@@ -119,13 +138,7 @@ std::string fts5String(const std::string& target) {
 }
 
 ArchivePage searchArchive(sqlite::Database& database, const ArchiveQuery& query) {
-    const SqlWithParameters composed = composeQuery(query);
-    auto statement = database.prepare(composed.sql);
-    int index = 0;
-    for (const auto& parameter : composed.parameters) {
-        ++index;
-        std::visit([&](const auto& value) { statement.bind(index, value); }, parameter);
-    }
+    auto statement = preparedQuery(database, query, Wanted::Page);
     const int resultPage = static_cast<int>(query.page > 0 ? query.page : 1);
     const std::size_t size = static_cast<std::size_t>(query.pageSize > 0 ? query.pageSize : 1);
     ArchivePage page;
@@ -140,6 +153,11 @@ ArchivePage searchArchive(sqlite::Database& database, const ArchiveQuery& query)
              std::chrono::sys_seconds{std::chrono::seconds{statement.integer(11)}}});
     }
     return page;
+}
+
+std::int64_t countArchive(sqlite::Database& database, const ArchiveQuery& query) {
+    auto statement = preparedQuery(database, query, Wanted::Count);
+    return statement.step() ? statement.integer(0) : 0;
 }
 
 } // namespace tieba::archive

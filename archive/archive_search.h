@@ -10,6 +10,9 @@ namespace tieba::archive {
 // Throws platform::sqlite::Error.
 ArchivePage searchArchive(platform::sqlite::Database& database, const ArchiveQuery& query);
 
+// How many posts the query finds on all its pages together.
+std::int64_t countArchive(platform::sqlite::Database& database, const ArchiveQuery& query);
+
 // The target as one FTS5 string (a phrase), whatever characters it holds.
 std::string fts5String(const std::string& target);
 

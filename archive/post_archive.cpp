@@ -184,6 +184,10 @@ ArchivePage PostArchive::search(const ArchiveQuery& query) {
     return asArchiveErrors([&] { return searchArchive(database_, query); });
 }
 
+std::int64_t PostArchive::count(const ArchiveQuery& query) {
+    return asArchiveErrors([&] { return countArchive(database_, query); });
+}
+
 std::vector<SearchDescription> PostArchive::searchesThatFound(const forum::Post& post) {
     return asArchiveErrors([&] {
         auto statement = database_.prepare(

@@ -49,6 +49,8 @@ public:
                                 const SearchDescription& search, std::chrono::sys_seconds seenAt);
 
     ArchivePage search(const ArchiveQuery& query);
+    // How many posts the query finds on all its pages; its page and page size do not count.
+    std::int64_t count(const ArchiveQuery& query);
 
     // The searches that found the post with this post's (tid, pid, cid), oldest first; empty
     // when the archive does not hold it.

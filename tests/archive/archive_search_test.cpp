@@ -156,7 +156,9 @@ TEST_F(ArchiveSearch, FiltersNarrowTheHits) {
         {"unknown author", {.author = "nobody"}, [&](std::size_t) { return false; }},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(sorted(allPids(c.query)), expected(c.keep)) << c.name;
+        const auto want = expected(c.keep);
+        EXPECT_EQ(sorted(allPids(c.query)), want) << c.name;
+        EXPECT_EQ(archive->count(c.query), static_cast<std::int64_t>(want.size())) << c.name;
     }
     // The until bound is one post's exact time: that post is in.
     EXPECT_TRUE(std::any_of(posts.begin(), posts.end(), [&](const forum::Post& p) {
