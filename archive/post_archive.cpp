@@ -206,4 +206,24 @@ std::vector<SearchDescription> PostArchive::searchesThatFound(const forum::Post&
     });
 }
 
+std::vector<forum::Post> newPostsOf(const std::vector<forum::Post>& page,
+                                    const std::vector<bool>& added) {
+    std::vector<forum::Post> fresh;
+    for (std::size_t i = 0; i < page.size() && i < added.size(); ++i) {
+        if (added[i]) {
+            fresh.push_back(page[i]);
+        }
+    }
+    return fresh;
+}
+
+std::vector<forum::Post> postsOf(const ArchivePage& page) {
+    std::vector<forum::Post> posts;
+    posts.reserve(page.posts.size());
+    for (const ArchivedPost& archived : page.posts) {
+        posts.push_back(archived.post);
+    }
+    return posts;
+}
+
 } // namespace tieba::archive

@@ -60,4 +60,11 @@ private:
     platform::sqlite::Database database_;
 };
 
+// The posts storePage() found new, in order: what --new-only writes.
+std::vector<forum::Post> newPostsOf(const std::vector<forum::Post>& page,
+                                    const std::vector<bool>& added);
+
+// The page's posts as the writers take them.
+std::vector<forum::Post> postsOf(const ArchivePage& page);
+
 } // namespace tieba::archive

@@ -87,7 +87,13 @@ TEST(ArchiveStore, NewPostsAreToldApartByTidPidAndCid) {
                                 someSearch, secondsSinceEpoch(200)),
               (std::vector<bool>{false, true, false, false, true, true, true}));
     EXPECT_EQ(archive.storePage({}, someSearch, secondsSinceEpoch(300)), std::vector<bool>{});
-    EXPECT_EQ(everyPost(archive).posts.size(), 6u);
+    // --new-only over two runs: the second run's page gives only what the first did not hold.
+    const std::vector<forum::Post> page = {floor, postWith(3, 30, std::nullopt, "newer"), reply};
+    const auto fresh =
+        newPostsOf(page, archive.storePage(page, someSearch, secondsSinceEpoch(400)));
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh[0].title, "newer");
+    EXPECT_EQ(everyPost(archive).posts.size(), 7u);
 }
 
 TEST(ArchiveStore, FirstAndLastSeenAndTheSearchesThatFoundIt) {
