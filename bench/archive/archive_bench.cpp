@@ -5,8 +5,8 @@
 //   archive_bench --data=DIR [Google Benchmark flags]
 //       offline search of DIR/archive.sqlite for each target (the first page of 50, newest
 //       first, as the command line asks for it; counter "hits": posts holding the target), and
-//       writing 100,000 posts in pages of 20 into a new archive and, as the baseline, as JSON
-//       lines (a flush a page), in DIR/scratch.
+//       writing 100,000 posts (--write-posts=N) in pages of 20 into a new archive and, as the
+//       baseline, as JSON lines (a flush a page), in DIR/scratch.
 // compare_with_grep.py runs both and sets grep -c over posts.jsonl beside the searches.
 #include "archive/post_archive.h"
 #include "bench/archive/generated_posts.h"
@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 using tieba::archive::ArchiveAccess;
 using tieba::archive::PostArchive;
 
-constexpr std::size_t writePosts = 100000;
 constexpr std::size_t writePageSize = 20;
 const tieba::archive::SearchDescription benchSearch{"目标", "", "web", "--all", false};
 
@@ -118,7 +117,7 @@ void registerSearches(const fs::path& folder) {
     }
 }
 
-std::vector<tieba::forum::Post> postsToWrite() {
+std::vector<tieba::forum::Post> postsToWrite(std::size_t writePosts) {
     tieba::bench::PostGenerator generator(2);
     std::vector<tieba::forum::Post> posts;
     posts.reserve(writePosts);
@@ -128,12 +127,12 @@ std::vector<tieba::forum::Post> postsToWrite() {
     return posts;
 }
 
-void registerWrites(const fs::path& folder) {
+void registerWrites(const fs::path& folder, std::size_t writePosts) {
     const fs::path scratch = folder / "scratch";
     fs::create_directories(scratch);
-    auto posts = std::make_shared<std::vector<tieba::forum::Post>>(postsToWrite());
+    auto posts = std::make_shared<std::vector<tieba::forum::Post>>(postsToWrite(writePosts));
     benchmark::RegisterBenchmark(
-        "write_100k/archive",
+        "write/archive",
         [scratch, posts](benchmark::State& state) {
             for (auto _ : state) {
                 state.PauseTiming();
@@ -153,7 +152,7 @@ void registerWrites(const fs::path& folder) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
-    benchmark::RegisterBenchmark("write_100k/jsonl",
+    benchmark::RegisterBenchmark("write/jsonl",
                                  [scratch, posts](benchmark::State& state) {
                                      for (auto _ : state) {
                                          std::ofstream out(scratch / "w.jsonl",
@@ -190,13 +189,15 @@ int main(int argc, char** argv) {
     // Our flags first out of the way of Google Benchmark's.
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
-        if (std::string(argv[i]).rfind("--data=", 0) != 0) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--data=", 0) != 0 && argument.rfind("--write-posts=", 0) != 0) {
             rest.push_back(argv[i]);
         }
     }
     int restCount = static_cast<int>(rest.size());
+    const std::string writePosts = option(argc, argv, "--write-posts");
     registerSearches(folder);
-    registerWrites(folder);
+    registerWrites(folder, writePosts.empty() ? 100000 : std::stoul(writePosts));
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

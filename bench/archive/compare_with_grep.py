@@ -41,7 +41,9 @@ def real_time_medians(executable, folder, repetitions):
     for entry in json.loads(output)["benchmarks"]:
         if entry.get("aggregate_name") == "median":
             scale = {"ms": 1.0, "us": 1e-3, "ns": 1e-6, "s": 1e3}[entry["time_unit"]]
-            medians[entry["run_name"].split("/real_time")[0]] = (entry["real_time"] * scale, entry.get("hits"))
+            name = "/".join(part for part in entry["run_name"].split("/")
+                            if part != "real_time" and not part.startswith("iterations:"))
+            medians[name] = (entry["real_time"] * scale, entry.get("hits"))
     return medians
 
 
@@ -84,8 +86,8 @@ def main():
               f"grep -c {grep_ms:8.1f} ms ({grep_lines:,} lines), ratio {search_ms / grep_ms:.4f}")
     figures["archive_bytes_per_post"] = os.path.getsize(os.path.join(args.data, "archive.sqlite")) / args.posts
     figures["jsonl_bytes_per_post"] = os.path.getsize(jsonl) / args.posts
-    figures["write_archive_ms"] = ours["write_100k/archive"][0]
-    figures["write_jsonl_ms"] = ours["write_100k/jsonl"][0]
+    figures["write_archive_ms"] = ours["write/archive"][0]
+    figures["write_jsonl_ms"] = ours["write/jsonl"][0]
     print(f"size per post: archive {figures['archive_bytes_per_post']:.0f} B, "
           f"JSON lines {figures['jsonl_bytes_per_post']:.0f} B")
     print(f"writing 100,000 posts: archive {figures['write_archive_ms']:.0f} ms, "
