@@ -28,6 +28,7 @@ std::vector<Post> awkwardPosts() {
          .snippet = "line one\nline two\r\nline three\rend",
          .tid = 7,
          .pid = 8,
+         .cid = std::nullopt,
          .page = 1},
         {.title = "C:\\path\\to\\",
          .address = "http://h/p/1",
@@ -37,6 +38,7 @@ std::vector<Post> awkwardPosts() {
          .snippet = "literal \\t and \\n and \\\\",
          .tid = std::nullopt,
          .pid = std::nullopt,
+         .cid = std::nullopt,
          .page = 2},
         {.title = "\x1b[31mred\x1b[0m alert \x1b]0;owned\x07!",
          .address = "http://h/p/2?pid=3",
@@ -46,6 +48,7 @@ std::vector<Post> awkwardPosts() {
          .snippet = "nul\0byte, bell\x07, esc\x1b"s,
          .tid = 9007199254740993, // past a double's exact integers
          .pid = 0,
+         .cid = std::nullopt,
          .page = 3},
         {.title = "bad \xff\xfe bytes \xe4\xb8",
          .address = "http://h/p/4",
@@ -55,6 +58,7 @@ std::vector<Post> awkwardPosts() {
          .snippet = "\xed\xa0\x80 surrogate",
          .tid = 1,
          .pid = 2,
+         .cid = std::nullopt,
          .page = 10},
         {.title = "\"\"",
          .address = "http://h/p/5",
@@ -64,6 +68,7 @@ std::vector<Post> awkwardPosts() {
          .snippet = "  spaced  ",
          .tid = 5,
          .pid = 6,
+         .cid = std::nullopt,
          .page = 1},
     };
 }
