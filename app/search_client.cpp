@@ -157,6 +157,7 @@ SearchOutcome runSearchRequest(MainWindow& window, PageSource pageSource) {
     settings.webAddress = forumBaseAddress();
     settings.clientAddress = forumClientAddress();
     settings.clientPostsPerPage = kClientPostsPerPage;
+    settings.readWebPosts = false; // the window lists the web page through its own cuts
 
     const BusyCursor busy;
     SearchOutcome outcome = forum::searchPage(query, settings, windowWaiting(window));
@@ -213,6 +214,7 @@ void readSearchInfo(MainWindow& window) {
     if (const std::optional<Text> note = searchNoteText(outcome)) {
         status->showSearchNote(fromGbk(*note));
     } else {
+        // The page text ends at its first zero byte, as every cut of the window sees it.
         status->setPartText(0, fromGbk(forum::resultPage::navigationText(page)));
     }
 }

@@ -3,6 +3,7 @@
 #include "cli/address_checks.h"
 #include "cli/argument_charset.h"
 #include "cli/help_text.h"
+#include "cli/mobile_road_checks.h"
 #include "cli/option_table.h"
 #include "cli/option_values.h"
 #include "forum/client_search_request.h"
@@ -22,6 +23,11 @@ public:
 
     ParsedCommandLine checked(const CommandLineDefaults& defaults) {
         CommandLineOptions options;
+        const auto bar = argumentInUtf8(raw_.bar, defaults.argumentCharset);
+        if (!bar) {
+            return charsetError("--bar", defaults.argumentCharset);
+        }
+        options.bar = *bar;
         options.allPages = raw_.all;
         options.threadsOnly = raw_.threadsOnly;
         options.quiet = raw_.quiet;
@@ -110,7 +116,7 @@ public:
         options.baseAddress = canonicalWebAddress(base);
         const auto source = searchSourceNamed(raw_.source);
         if (!source) {
-            return oneOfError("--source", raw_.source, "web, client, auto");
+            return oneOfError("--source", raw_.source, "web, client, mobile, auto");
         }
         options.source = *source;
         const std::string client =
@@ -119,7 +125,7 @@ public:
             return addressError("--client-address", client);
         }
         options.clientAddress = canonicalWebAddress(client);
-        if (options.source == SearchSource::Client && raw_.bar.empty()) {
+        if (options.source == SearchSource::Client && options.bar.empty()) {
             return error("--source client searches one bar: name it with --bar",
                          "--source client 只能在一个贴吧内搜索：请用 --bar 指定贴吧");
         }
@@ -130,6 +136,12 @@ public:
                          "--sort oldest 不能与 --source client 同用：客户端接口没有从旧到新的排序"
                          "（只有 newest 或 relevance）");
         }
+        const std::string mobile =
+            raw_.mobileAddress.empty() ? defaults.mobileAddress : raw_.mobileAddress;
+        options.mobileAddress = canonicalWebAddress(mobile);
+        if (const auto mistake = mobileRoadMistake(options, language_)) {
+            return commandLineError(language_, *mistake);
+        }
         if (raw_.target.empty()) {
             return error("TARGET, the text to search for, is missing",
                          "缺少 TARGET，即要搜索的内容");
@@ -139,11 +151,6 @@ public:
             return charsetError("TARGET", defaults.argumentCharset);
         }
         options.target = *target;
-        const auto bar = argumentInUtf8(raw_.bar, defaults.argumentCharset);
-        if (!bar) {
-            return charsetError("--bar", defaults.argumentCharset);
-        }
-        options.bar = *bar;
         return options;
     }
 

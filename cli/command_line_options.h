@@ -37,6 +37,7 @@ struct CommandLineOptions {
     SearchSource source = SearchSource::Auto;
     std::string clientAddress; // no trailing slash
     bool quiet = false;
+    std::string mobileAddress; // no trailing slash; https, or http to this machine
 
     bool operator==(const CommandLineOptions&) const = default;
 };
@@ -46,6 +47,7 @@ struct CommandLineDefaults {
     std::string baseAddress;   // "http://" + the forum host the build targets
     std::string version;       // shown by --version after the program's name
     std::string clientAddress; // "http://" + the client interface's host the build targets
+    std::string mobileAddress; // "https://" + the forum host the build targets
     // The locale's charset, in which TARGET and --bar come (cli/argument_charset.h).
     std::string argumentCharset;
 };

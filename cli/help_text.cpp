@@ -75,6 +75,12 @@ std::string helpOf(const CLI::App& app) {
             "interface's own order once it has turned to it.\n";
     text += "客户端接口只能按最新或相关度排序，不能从旧到新：--sort oldest 与\n"
             "--source client 同用属用法错误；auto 改用该接口后按其自身的顺序。\n\n";
+    text += "The mobile search needs your login: BDUSS and STOKEN from a logged-in\n"
+            "browser in --cookie-file (man tieba-search-cli: LOGIN). They go to it alone,\n"
+            "over https; the file is never written or shown.\n";
+    text += "移动版搜索需要您的登录：在 --cookie-file 中提供已登录浏览器的 BDUSS 与\n"
+            "STOKEN（见 man tieba-search-cli 的 LOGIN）。它们只经 https 发给移动版搜索；\n"
+            "该文件从不写入或显示。\n\n";
     text += "Each retry waits longer than the one before. / 每次重试前的等待逐次加长。\n";
     text += "Messages follow LC_ALL, LC_MESSAGES or LANG: Chinese for zh, else English.\n";
     text += "提示信息的语言取自 LC_ALL、LC_MESSAGES 或 LANG：zh 为中文，其余为英文。\n";

@@ -5,6 +5,7 @@
 #include "cli/cookie_file.h"
 #include "cli/exit_codes.h"
 #include "cli/line_end_on_interrupt.h"
+#include "cli/mobile_road_checks.h"
 #include "cli/run_messages.h"
 #include "cli/search_run.h"
 #include "cli/standard_descriptors.h"
@@ -21,9 +22,9 @@ int main(int argc, char* argv[]) {
     holdStandardDescriptors(); // before anything is opened
     std::ios::sync_with_stdio(false);
     const MessageLanguage language = messageLanguageFromEnvironment();
-    const CommandLineDefaults defaults{"http://" TIEBA_FORUM_HOST, TIEBA_VERSION,
-                                       "http://" TIEBA_FORUM_CLIENT_HOST,
-                                       argumentCharsetFromEnvironment()};
+    const CommandLineDefaults defaults{
+        "http://" TIEBA_FORUM_HOST, TIEBA_VERSION, "http://" TIEBA_FORUM_CLIENT_HOST,
+        "https://" TIEBA_FORUM_HOST, argumentCharsetFromEnvironment()};
     const ParsedCommandLine parsed = parseCommandLine(argc, argv, defaults, language);
     CheckedOutput output(STDOUT_FILENO);
     if (const auto* now = std::get_if<ExitNow>(&parsed)) {
@@ -45,6 +46,7 @@ int main(int argc, char* argv[]) {
     run.language = language;
     run.settings.webAddress = options.baseAddress;
     run.settings.clientAddress = options.clientAddress;
+    run.settings.mobileAddress = options.mobileAddress;
     run.settings.proxy = options.proxy;
     run.settings.timeout =
         std::chrono::milliseconds(static_cast<long long>(options.timeoutSeconds * 1000.0));
@@ -61,7 +63,13 @@ int main(int argc, char* argv[]) {
         }
         run.settings.webCookies = cookies.header;
         run.settings.clientCookies = cookies.header;
+        run.settings.mobileCookies = cookies.header;
         run.settings.cookieJar = cookies.netscape;
+    }
+    if (const auto error =
+            missingLoginError(options, tieba::forum::hasMobileLogin(run.settings), language)) {
+        std::cerr << error->message << '\n';
+        return error->exitCode;
     }
 
     const bool stdoutIsTerminal = isTerminal(STDOUT_FILENO);

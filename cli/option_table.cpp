@@ -69,15 +69,19 @@ void addOptions(CLI::App& app, RawOptions& raw, const CommandLineDefaults& defau
                    described("the forum's address (default " + defaults.baseAddress + ")",
                              "贴吧的地址（默认 " + defaults.baseAddress + "）"))
         ->type_name("URL");
-    app.add_option("--source", raw.source,
-                   described("where to search: web, client interface (one bar) or auto "
-                             "(default auto)",
-                             "搜索途径：网页、客户端接口（仅限单个贴吧）或自动（默认 auto）"))
-        ->type_name("web|client|auto");
+    app.add_option(
+           "--source", raw.source,
+           described("where to search: web, client (one bar), mobile (login), auto (default)",
+                     "搜索途径：网页、客户端接口（单个贴吧）、移动版（需登录）或自动（默认）"))
+        ->type_name("web|client|mobile|auto");
     app.add_option("--client-address", raw.clientAddress,
                    described(std::string("the client interface's address (default ") +
                                  defaults.clientAddress + ")",
                              "客户端接口的地址（默认 " + defaults.clientAddress + "）"))
+        ->type_name("URL");
+    app.add_option("--mobile-address", raw.mobileAddress,
+                   described("the mobile search's address (default " + defaults.mobileAddress + ")",
+                             "移动版搜索的地址（默认 " + defaults.mobileAddress + "）"))
         ->type_name("URL");
     app.add_flag("-q,--quiet", raw.quiet,
                  described("nothing on stderr but errors", "stderr 上只输出错误"));

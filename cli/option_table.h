@@ -25,6 +25,7 @@ struct RawOptions {
     std::string baseAddress;
     std::string source = "auto";
     std::string clientAddress;
+    std::string mobileAddress;
     bool all = false;
     bool threadsOnly = false;
     bool quiet = false;

@@ -54,6 +54,9 @@ std::optional<SearchSource> searchSourceNamed(std::string_view name) {
     if (name == "auto") {
         return SearchSource::Auto;
     }
+    if (name == "mobile") {
+        return SearchSource::Mobile;
+    }
     return std::nullopt;
 }
 

@@ -18,7 +18,7 @@ std::optional<double> decimalNumber(std::string_view text);
 // "newest", "oldest", "relevance".
 std::optional<forum::SortOrder> sortOrderNamed(std::string_view name);
 
-// "web", "client", "auto".
+// "web", "client", "auto", "mobile".
 std::optional<SearchSource> searchSourceNamed(std::string_view name);
 
 } // namespace tieba::cli

@@ -10,6 +10,7 @@ namespace tieba::cli {
 namespace {
 
 using forum::Reason;
+using forum::Road;
 
 std::string pagePrefix(MessageLanguage language, std::int64_t page) {
     return inLanguage(language, "page " + std::to_string(page) + ": ",
@@ -19,6 +20,26 @@ std::string pagePrefix(MessageLanguage language, std::int64_t page) {
 // Forum and library texts are shown without their control characters.
 std::string shown(std::string_view text) {
     return withoutControlCharacters(text, ControlUse::Terminal);
+}
+
+std::string roadName(MessageLanguage language, Road road) {
+    switch (road) {
+    case Road::Web:
+        break;
+    case Road::Client:
+        return inLanguage(language, "the client interface", "客户端接口");
+    case Road::Mobile:
+        return inLanguage(language, "the mobile search", "移动版搜索");
+    }
+    return inLanguage(language, "the web search", "网页搜索");
+}
+
+// What the mobile road's refusals and unknown answers most often mean.
+std::string loginHint(MessageLanguage language) {
+    return inLanguage(language,
+                      "; the login cookies may have expired, or the forum asks for a "
+                      "verification: log in again in the browser and export them anew",
+                      "；登录 Cookie 可能已过期，或论坛要求验证：请在浏览器中重新登录并重新导出");
 }
 
 //   "after 1 try", "after 3 tries" / "尝试 3 次"
@@ -64,35 +85,37 @@ std::string noAnswer(MessageLanguage language, const forum::RoadFailure& failure
     return inLanguage(language, english + ": " + why, chinese + "：" + why);
 }
 
-std::string clientError(MessageLanguage language, const forum::RoadFailure& failure) {
+// An interface's error code, with its meaning where this program knows more than the message.
+std::string interfaceError(MessageLanguage language, const forum::RoadFailure& failure) {
+    const std::string road = roadName(language, failure.road);
     const long long code = failure.errorCode.value_or(0);
     const std::string detail =
         failure.detail.empty() ? "" : inLanguage(language, ": ", "：") + shown(failure.detail);
     const std::string codeText = std::to_string(code) + detail;
-    switch (forum::clientErrorMeaning(code)) {
-    case forum::ClientErrorMeaning::SignRejected:
+    if (failure.road == Road::Client &&
+        forum::clientErrorMeaning(code) == forum::ClientErrorMeaning::SignRejected) {
         return inLanguage(language,
                           "the client interface did not accept the request's signature (error " +
                               codeText + ")",
                           "客户端接口不接受请求的签名（错误 " + codeText + "）");
-    case forum::ClientErrorMeaning::Busy:
-    case forum::ClientErrorMeaning::Other:
-        break;
     }
     if (failure.reason == Reason::ClientBusy) {
+        const bool mobile = failure.road == Road::Mobile;
         return inLanguage(language,
-                          "the client interface's search is busy (error " + codeText + ") " +
-                              afterTries(language, failure.tries),
-                          "客户端接口的搜索繁忙（错误 " + codeText + "），" +
+                          road + (mobile ? " is busy" : "'s search is busy") + " (error " +
+                              codeText + ") " + afterTries(language, failure.tries),
+                          road + (mobile ? "" : "的搜索") + "繁忙（错误 " + codeText + "），" +
                               afterTries(language, failure.tries));
     }
-    return inLanguage(language, "the client interface refused the search (error " + codeText + ")",
-                      "客户端接口拒绝了搜索（错误 " + codeText + "）");
+    return inLanguage(language, road + " refused the search (error " + codeText + ")",
+                      road + "拒绝了搜索（错误 " + codeText + "）");
 }
 
 std::string reason(MessageLanguage language, const forum::RoadFailure& failure,
                    std::string_view host, bool hostIsProxy) {
-    const bool web = failure.road == forum::Road::Web;
+    const bool web = failure.road == Road::Web;
+    const bool mobile = failure.road == Road::Mobile;
+    const std::string road = roadName(language, failure.road);
     const std::string status = std::to_string(failure.status);
     switch (failure.reason) {
     case Reason::Verification:
@@ -103,33 +126,35 @@ std::string reason(MessageLanguage language, const forum::RoadFailure& failure,
                           "--cookie-file 带上浏览器的 cookie");
     case Reason::ClientError:
     case Reason::ClientBusy:
-        return clientError(language, failure);
+        return interfaceError(language, failure);
     case Reason::Refused:
         return inLanguage(language,
                           web ? "the forum refused the search (HTTP "
-                              : "the client interface refused the search (HTTP ",
-                          web ? "论坛拒绝了搜索请求（HTTP " : "客户端接口拒绝了搜索请求（HTTP ") +
-               status + inLanguage(language, ")", "）");
+                              : road + " refused the search (HTTP ",
+                          web ? "论坛拒绝了搜索请求（HTTP " : road + "拒绝了搜索请求（HTTP ") +
+               status + inLanguage(language, ")", "）") + (mobile ? loginHint(language) : "");
     case Reason::ServerFailure:
-        return inLanguage(language,
-                          (web ? "the forum's server failed (HTTP "
-                               : "the client interface's server failed (HTTP ") +
-                              status + ") " + afterTries(language, failure.tries),
-                          (web ? "论坛的服务器出错（HTTP " : "客户端接口的服务器出错（HTTP ") +
-                              status + "），" + afterTries(language, failure.tries));
+        return inLanguage(
+            language,
+            (web ? "the forum's server failed (HTTP " : road + "'s server failed (HTTP ") + status +
+                ") " + afterTries(language, failure.tries),
+            (web ? "论坛的服务器出错（HTTP " : road + "的服务器出错（HTTP ") + status + "），" +
+                afterTries(language, failure.tries));
     case Reason::Unrecognised:
         if (failure.answerCut) {
             return inLanguage(language,
                               "the answer was cut at " + sizeLimit() + " before it could be read",
                               "回答在 " + sizeLimit() + " 处被截断，无法读取");
         }
-        return web ? inLanguage(language,
-                                "the answer is no result page this program knows; the forum's "
-                                "search page may have changed",
-                                "收到的网页无法识别，论坛的搜索页可能已改版")
-                   : inLanguage(language,
-                                "the client interface's answer is not the JSON this program knows",
-                                "客户端接口的回答无法识别");
+        if (web) {
+            return inLanguage(language,
+                              "the answer is no result page this program knows; the forum's "
+                              "search page may have changed",
+                              "收到的网页无法识别，论坛的搜索页可能已改版");
+        }
+        return inLanguage(language, road + "'s answer is not the JSON this program knows",
+                          road + "的回答无法识别") +
+               (mobile ? loginHint(language) : "");
     case Reason::NoAnswer:
     case Reason::TimedOut:
     case Reason::Cancelled:
@@ -138,31 +163,33 @@ std::string reason(MessageLanguage language, const forum::RoadFailure& failure,
     return noAnswer(language, failure, host, hostIsProxy);
 }
 
-std::string whyTheWebFailed(MessageLanguage language, const forum::RoadFailure& failed) {
+// Why a road was left for the next one, in a few words.
+std::string whyLeft(MessageLanguage language, const forum::RoadFailure& failed) {
+    const std::string road = roadName(language, failed.road);
     const std::string status = std::to_string(failed.status);
     switch (failed.reason) {
     case Reason::Verification:
-        return inLanguage(language, "the web search asks for a security verification",
-                          "网页搜索要求安全验证");
+        return inLanguage(language, road + " asks for a security verification",
+                          road + "要求安全验证");
     case Reason::Unrecognised:
-        return inLanguage(language, "the web search's answer is no page this program knows",
-                          "网页搜索的回答无法识别");
+        return inLanguage(language, road + "'s answer is no page this program knows",
+                          road + "的回答无法识别");
     case Reason::ServerFailure:
-        return inLanguage(language,
-                          "the web search's server failed (HTTP " + status + ") " +
-                              afterTries(language, failed.tries),
-                          "网页搜索的服务器出错（HTTP " + status + "），" +
-                              afterTries(language, failed.tries));
+        return inLanguage(
+            language,
+            road + "'s server failed (HTTP " + status + ") " + afterTries(language, failed.tries),
+            road + "的服务器出错（HTTP " + status + "），" + afterTries(language, failed.tries));
+    case Reason::ClientError:
+    case Reason::ClientBusy:
+        return interfaceError(language, failed);
     case Reason::Refused:
     case Reason::NoAnswer:
     case Reason::TimedOut:
     case Reason::Cancelled:
-    case Reason::ClientError:
-    case Reason::ClientBusy:
         break;
     }
-    return inLanguage(language, "the web search refused (HTTP " + status + ")",
-                      "网页搜索被拒绝（HTTP " + status + "）");
+    return inLanguage(language, road + " refused (HTTP " + status + ")",
+                      road + "被拒绝（HTTP " + status + "）");
 }
 
 } // namespace
@@ -191,17 +218,27 @@ std::string repeatedPageMessage(MessageLanguage language, std::int64_t page) {
 }
 
 std::string switchingRoadMessage(MessageLanguage language, std::int64_t page,
-                                 const forum::RoadFailure& failed, forum::Road answeredBy,
-                                 bool orderLost) {
-    std::string message =
-        messagePrefix(language) + pagePrefix(language, page) + whyTheWebFailed(language, failed);
-    if (answeredBy == forum::Road::Client) {
-        message += inLanguage(language, "; searching through the client interface instead",
-                              "，改用客户端接口搜索");
+                                 const std::vector<forum::RoadFailure>& failed, Road answeredBy,
+                                 RoadDifference difference) {
+    std::string why;
+    for (const forum::RoadFailure& failure : failed) {
+        why += (why.empty() ? "" : inLanguage(language, ", ", "，")) + whyLeft(language, failure);
     }
-    if (orderLost) {
+    const std::string road = roadName(language, answeredBy);
+    std::string message =
+        messagePrefix(language) + pagePrefix(language, page) + why +
+        inLanguage(language, "; searching through " + road + " instead", "，改用" + road + "搜索");
+    switch (difference) {
+    case RoadDifference::OwnOrder:
         message += inLanguage(language, "; it has no oldest-first order, so its own order is used",
                               "；该接口没有从旧到新的排序，改用它自己的顺序");
+        break;
+    case RoadDifference::ThreadStartsOnly:
+        message += inLanguage(language, "; in every bar it lists thread starts only",
+                              "；它在所有贴吧中只搜主题帖");
+        break;
+    case RoadDifference::None:
+        break;
     }
     return message;
 }

@@ -4,6 +4,8 @@
 #include "forum/search_engine.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The one-line messages a search prints on stderr about a page, in the user's language. Each
 // names the page and the reason.
@@ -25,10 +27,19 @@ std::string pageCutMessage(MessageLanguage language, std::int64_t page);
 // The page gave only posts the search had written already, so the search ends there.
 std::string repeatedPageMessage(MessageLanguage language, std::int64_t page);
 
-// The note when the search turns from a failed road to the one that answered; `orderLost` when
-// that road cannot keep the order asked for.
+// Where the road that answered differs from what was asked.
+enum class RoadDifference {
+    None,
+    OwnOrder,         // it has no oldest-first order
+    ThreadStartsOnly, // it lists thread starts only (the mobile search in every bar)
+};
+
+// The note when the search turns from the roads that failed to the one that answered, which it
+// names, and how that road differs:
+//   "page 1: the web search asks for a security verification; searching through the client
+//   interface instead"
 std::string switchingRoadMessage(MessageLanguage language, std::int64_t page,
-                                 const forum::RoadFailure& failed, forum::Road answeredBy,
-                                 bool orderLost);
+                                 const std::vector<forum::RoadFailure>& failed,
+                                 forum::Road answeredBy, RoadDifference difference);
 
 } // namespace tieba::cli

@@ -7,8 +7,9 @@
 #include "cli/post_writers.h"
 #include "cli/progress_line.h"
 #include "cli/run_messages.h"
-#include "cli/written_posts.h"
+#include "cli/seen_posts.h"
 #include "forum/client_search_request.h"
+#include "forum/mobile_search_request.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +43,29 @@ int exitCodeOf(Reason reason) {
         break;
     }
     return exit_code::NoAnswer;
+}
+
+// How the road that answered differs from the search asked for.
+RoadDifference differenceOf(Road road, const CommandLineOptions& options) {
+    switch (road) {
+    case Road::Web:
+        break;
+    case Road::Client:
+        return forum::clientInterfaceKeepsOrder(options.sort) ? RoadDifference::None
+                                                              : RoadDifference::OwnOrder;
+    case Road::Mobile: {
+        const auto gap =
+            forum::mobileSearchGap(options.bar.empty(), options.sort, options.threadsOnly);
+        if (gap == forum::MobileSearchGap::OldestInOneBar) {
+            return RoadDifference::OwnOrder;
+        }
+        if (gap == forum::MobileSearchGap::AllPostsInEveryBar) {
+            return RoadDifference::ThreadStartsOnly;
+        }
+        break;
+    }
+    }
+    return RoadDifference::None;
 }
 
 std::chrono::milliseconds millisecondsOf(double seconds) {
@@ -113,9 +137,12 @@ struct FailedHost {
 };
 
 FailedHost failedHost(const SearchRun& run, const forum::RoadFailure& failure) {
-    const std::string& address =
-        failure.road == Road::Web ? run.settings.webAddress : run.settings.clientAddress;
-    if (!run.settings.proxy.empty() && address.starts_with("http://")) {
+    const forum::SearchSettings& settings = run.settings;
+    const std::string& address = failure.road == Road::Web      ? settings.webAddress
+                                 : failure.road == Road::Client ? settings.clientAddress
+                                                                : settings.mobileAddress;
+    // The mobile road never hands its login to a proxy in the clear.
+    if (!settings.proxy.empty() && address.starts_with("http://") && failure.road != Road::Mobile) {
         return {hostAndPort(run.settings.proxy), true};
     }
     return {hostAndPort(address), false};
@@ -129,10 +156,13 @@ std::vector<Road> roadsOf(SearchSource source) {
         return {Road::Web};
     case SearchSource::Client:
         return {Road::Client};
+    case SearchSource::Mobile:
+        return {Road::Mobile};
     case SearchSource::Auto:
         break;
     }
-    return {Road::Web, Road::Client};
+    // The engine passes over the client without a bar and the mobile road without a login.
+    return {Road::Web, Road::Client, Road::Mobile};
 }
 
 int runSearch(const SearchRun& run, CheckedOutput& output, std::ostream& err) {
@@ -141,7 +171,7 @@ int runSearch(const SearchRun& run, CheckedOutput& output, std::ostream& err) {
         makePostWriter(run.format, output.stream(), run.terminalWidth, run.language);
     ProgressLine progress(err, run.progressLine, run.language);
     PageSource source(run);
-    WrittenPosts writtenPosts;
+    SeenPosts seenPosts;
 
     // Out with what is written; on a failed write, the one line that says so.
     const auto outputFailed = [&] {
@@ -179,10 +209,8 @@ int runSearch(const SearchRun& run, CheckedOutput& output, std::ostream& err) {
         const SearchOutcome outcome = source.fetch(page, wanted);
         if (outcome.answeredBy && !outcome.failures.empty() && !options.quiet) {
             progress.finish();
-            const bool orderLost = *outcome.answeredBy == Road::Client &&
-                                   !forum::clientInterfaceKeepsOrder(options.sort);
-            err << switchingRoadMessage(run.language, page, outcome.failures.back(),
-                                        *outcome.answeredBy, orderLost)
+            err << switchingRoadMessage(run.language, page, outcome.failures, *outcome.answeredBy,
+                                        differenceOf(*outcome.answeredBy, options))
                 << '\n';
         }
         if (const forum::RoadFailure* failure = outcome.finalFailure()) {
@@ -198,19 +226,21 @@ int runSearch(const SearchRun& run, CheckedOutput& output, std::ostream& err) {
         if (outcome.pageCut) {
             err << pageCutMessage(run.language, page) << '\n';
         }
-        if (writtenPosts.holdsAll(outcome.posts)) {
+        // Each post once a run; a page of nothing but posts written already ends it, since an
+        // answer that repeats itself while it tells of more pages would never end it.
+        const std::vector<forum::Post> fresh = seenPosts.firstSightings(outcome.posts);
+        if (fresh.empty() && !outcome.posts.empty()) {
             err << repeatedPageMessage(run.language, page) << '\n';
             break;
         }
-        for (const forum::Post& post : outcome.posts) {
+        for (const forum::Post& post : fresh) {
             writer->write(post);
-            writtenPosts.add(post);
         }
         if (outputFailed()) {
             exitCode = exit_code::OutputFailed;
             break;
         }
-        written += static_cast<std::int64_t>(outcome.posts.size());
+        written += static_cast<std::int64_t>(fresh.size());
         if (outcome.facts.lastPage) {
             lastPage = outcome.facts.lastPage;
         }

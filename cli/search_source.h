@@ -2,8 +2,9 @@
 
 namespace tieba::cli {
 
-// Where a search goes: the forum's web search, the client interface (one bar at a time), or the
-// web search with the client interface as the fallback for a single bar.
-enum class SearchSource { Web, Client, Auto };
+// Where a search goes: the forum's web search, the client interface (one bar at a time), the
+// mobile app's search with the user's login, or the web search with the client interface (for a
+// single bar) and then the mobile search (with a login) as the fallbacks.
+enum class SearchSource { Web, Client, Auto, Mobile };
 
 } // namespace tieba::cli

@@ -65,17 +65,7 @@ std::string_view unquoted(std::string_view text) {
     return text;
 }
 
-// Where `sought` first stands in `text` from `from`, any ASCII letter case; npos if nowhere.
-std::size_t findNoCase(std::string_view text, std::string_view sought, std::size_t from = 0) {
-    if (from > text.size()) {
-        return std::string_view::npos;
-    }
-    const auto found =
-        std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), sought.begin(),
-                    sought.end(), [](char a, char b) { return foldAscii(a) == foldAscii(b); });
-    return found == text.end() ? std::string_view::npos
-                               : static_cast<std::size_t>(found - text.begin());
-}
+using platform::findIgnoringAsciiCase;
 
 // A tag name ends at white space, '/' or '>'.
 bool endsTagName(std::string_view text, std::size_t at) {
@@ -85,8 +75,8 @@ bool endsTagName(std::string_view text, std::size_t at) {
 // The part of the page where a declaration counts: its head.
 std::string_view headOf(std::string_view page) {
     page = page.substr(0, std::min(page.size(), kHeadLimit));
-    for (std::size_t at = findNoCase(page, "<body"); at != std::string_view::npos;
-         at = findNoCase(page, "<body", at + 1)) {
+    for (std::size_t at = findIgnoringAsciiCase(page, "<body"); at != std::string_view::npos;
+         at = findIgnoringAsciiCase(page, "<body", at + 1)) {
         if (endsTagName(page, at + 5)) {
             return page.substr(0, at);
         }

@@ -21,11 +21,11 @@ bool leavesRoomForAnotherRoad(Reason reason) {
     case Reason::Refused:
     case Reason::ServerFailure:
     case Reason::Unrecognised:
+    case Reason::ClientError:
         return true;
     case Reason::NoAnswer:
     case Reason::TimedOut:
     case Reason::Cancelled:
-    case Reason::ClientError:
     case Reason::ClientBusy:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "forum/client_search_reply.h"
 #include "forum/exchange_content_type.h"
+#include "forum/mobile_search_reply.h"
 #include "forum/result_page_cuts.h"
 #include "forum/result_page_reader.h"
 #include "forum/search_page_class.h"
@@ -55,12 +56,15 @@ RoadAnswer readWebAnswer(const WebExchange& exchange, const SearchSettings& sett
         RoadAnswer answer;
         answer.status = exchange.status;
         answer.cut = exchange.bodyCut;
+        answer.facts.navigation = resultPage::navigationText(exchange.body);
+        if (!settings.readWebPosts) {
+            return answer;
+        }
         ResultPageReading reading =
             readResultPage(exchange.body, settings.webAddress, postPage(page),
                            contentTypeOf(exchange), exchange.bodyCut);
         answer.posts = std::move(reading.posts);
         answer.facts.lastPage = reading.lastPage;
-        answer.facts.navigation = resultPage::navigationText(exchange.body);
         return answer;
     }
     case SearchPageClass::Verification:
@@ -127,10 +131,51 @@ RoadAnswer readClientAnswer(const WebExchange& exchange, const SearchSettings& s
                   exchange);
 }
 
+RoadAnswer readMobileAnswer(const WebExchange& exchange, const SearchSettings& settings,
+                            std::int64_t page) {
+    if (const std::optional<Reason> reason = unanswered(exchange)) {
+        RoadAnswer none = failed(*reason, exchange);
+        none.detail = exchange.error;
+        return none;
+    }
+    if (exchange.status >= 400) {
+        return failed(refusalOf(exchange.status), exchange);
+    }
+    MobileSearchReply reply =
+        readMobileSearchReply(exchange.body, settings.webAddress, postPage(page));
+    switch (reply.kind) {
+    case MobileSearchReply::Kind::Posts: {
+        RoadAnswer answer;
+        answer.status = exchange.status;
+        answer.posts = std::move(reply.posts);
+        answer.facts.hasMore = reply.hasMore;
+        return answer;
+    }
+    case MobileSearchReply::Kind::Refused: {
+        RoadAnswer refused =
+            failed(reply.errorCode == kMobileSearchBusy ? Reason::ClientBusy : Reason::ClientError,
+                   exchange);
+        refused.errorCode = reply.errorCode;
+        refused.detail = std::move(reply.errorMessage);
+        return refused;
+    }
+    case MobileSearchReply::Kind::Unrecognised:
+        break;
+    }
+    return failed(Reason::Unrecognised, exchange);
+}
+
 RoadAnswer readRoadAnswer(Road road, const WebExchange& exchange, const SearchSettings& settings,
                           std::int64_t page) {
-    return road == Road::Web ? readWebAnswer(exchange, settings, page)
-                             : readClientAnswer(exchange, settings, page);
+    switch (road) {
+    case Road::Web:
+        break;
+    case Road::Client:
+        return readClientAnswer(exchange, settings, page);
+    case Road::Mobile:
+        return readMobileAnswer(exchange, settings, page);
+    }
+    return readWebAnswer(exchange, settings, page);
 }
 
 } // namespace tieba::forum

@@ -30,6 +30,11 @@ RoadAnswer readWebAnswer(const WebExchange& exchange, const SearchSettings& sett
 RoadAnswer readClientAnswer(const WebExchange& exchange, const SearchSettings& settings,
                             std::int64_t page);
 
+// A mobile answer: an HTTP error first, then its JSON. A verification or a login page cannot be
+// told from any other page there, so whatever is not the JSON we know is unrecognised.
+RoadAnswer readMobileAnswer(const WebExchange& exchange, const SearchSettings& settings,
+                            std::int64_t page);
+
 RoadAnswer readRoadAnswer(Road road, const WebExchange& exchange, const SearchSettings& settings,
                           std::int64_t page);
 

@@ -1,6 +1,8 @@
 #include "forum/road_requests.h"
 
 #include "forum/client_search_request.h"
+#include "forum/login_cookies.h"
+#include "forum/mobile_search_request.h"
 #include "text/codepage_conversion.h"
 #include "text/percent_encoding.h"
 
@@ -17,7 +19,8 @@ WebRequest postRequest(std::string address, std::string body, std::string cookie
     request.method = "POST";
     request.body = std::move(body);
     request.cookies = std::move(cookies);
-    request.cookieJar = settings.cookieJar;
+    // The login's own cookies never go over these roads' plain http.
+    request.cookieJar = cookiesTxtWithoutLogin(settings.cookieJar);
     request.proxy = settings.proxy;
     request.timeout = settings.timeout;
     return request;
@@ -39,8 +42,8 @@ WebRequest webSearchRequest(const SearchQuery& query, const SearchSettings& sett
     const Text target = percentEncode(form.target);
     const Text address = searchAddress(settings.webAddress, barName, target, form.pageText,
                                        SearchOptions{query.sort, query.threadsOnly});
-    return postRequest(address, searchBody(percentEncodeUtf8(form.barName)), settings.webCookies,
-                       settings);
+    return postRequest(address, searchBody(percentEncodeUtf8(form.barName)),
+                       withoutLoginCookies(settings.webCookies), settings);
 }
 
 WebRequest clientSearchRequest(const SearchQuery& query, const SearchSettings& settings) {
@@ -48,16 +51,45 @@ WebRequest clientSearchRequest(const SearchQuery& query, const SearchSettings& s
     if (settings.clientPostsPerPage) {
         asked.postsPerPage = *settings.clientPostsPerPage;
     }
-    WebRequest request = postRequest(clientSearchAddress(settings.clientAddress),
-                                     clientSearchBody(asked), settings.clientCookies, settings);
+    WebRequest request =
+        postRequest(clientSearchAddress(settings.clientAddress), clientSearchBody(asked),
+                    withoutLoginCookies(settings.clientCookies), settings);
     request.extraHeaders =
         std::string("User-Agent: bdtb for Android ").append(kClientVersion).append("\r\n");
     return request;
 }
 
+WebRequest mobileSearchRequest(const SearchQuery& query, const SearchSettings& settings) {
+    const MobileSearchQuery asked{query.barName, query.target, query.page, query.sort,
+                                  query.threadsOnly};
+    WebRequest request;
+    request.address = mobileSearchAddress(settings.mobileAddress, asked);
+    request.method = "GET";
+    request.extraHeaders = mobileSearchHeaders(settings.mobileAddress);
+    if (loginMayTravelTo(settings.mobileAddress)) {
+        request.cookies = mobileLoginCookies(settings.mobileCookies);
+        request.cookieJar = cookiesTxtForMobile(settings.cookieJar);
+    }
+    // A proxy reads plain http: the login passes one only inside https's tunnel.
+    request.proxy = isHttpsAddress(settings.mobileAddress) ? settings.proxy : std::string();
+    request.timeout = settings.timeout;
+    // A redirect could lead the login elsewhere, and the answer's cookies would be sent to the
+    // other roads from the store: neither is wanted.
+    request.followRedirects = false;
+    request.keepResponseCookies = false;
+    return request;
+}
+
 WebRequest roadRequest(Road road, const SearchQuery& query, const SearchSettings& settings) {
-    return road == Road::Web ? webSearchRequest(query, settings)
-                             : clientSearchRequest(query, settings);
+    switch (road) {
+    case Road::Web:
+        break;
+    case Road::Client:
+        return clientSearchRequest(query, settings);
+    case Road::Mobile:
+        return mobileSearchRequest(query, settings);
+    }
+    return webSearchRequest(query, settings);
 }
 
 } // namespace tieba::forum

@@ -13,6 +13,11 @@ WebRequest webSearchRequest(const SearchQuery& query, const SearchSettings& sett
 // The client road: the signed form POST with the client's user agent.
 WebRequest clientSearchRequest(const SearchQuery& query, const SearchSettings& settings);
 
+// The mobile road: the app's GET with its web view's headers and the login cookies (only those,
+// and only where loginMayTravelTo allows), no redirect followed and no cookie of the answer kept,
+// through the proxy only over https.
+WebRequest mobileSearchRequest(const SearchQuery& query, const SearchSettings& settings);
+
 WebRequest roadRequest(Road road, const SearchQuery& query, const SearchSettings& settings);
 
 } // namespace tieba::forum

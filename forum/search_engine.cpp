@@ -1,5 +1,6 @@
 #include "forum/search_engine.h"
 
+#include "forum/login_cookies.h"
 #include "forum/retry_policy.h"
 #include "forum/road_answers.h"
 #include "forum/road_requests.h"
@@ -34,9 +35,17 @@ RoadResult askRoad(Road road, const SearchQuery& query, const SearchSettings& se
     }
 }
 
-// The client interface searches one bar, pages from 1.
-bool roadCanSearch(Road road, const SearchQuery& query) {
-    return road != Road::Client || (!query.barName.empty() && query.page >= 1);
+bool roadCanSearch(Road road, const SearchQuery& query, const SearchSettings& settings) {
+    switch (road) {
+    case Road::Web:
+        break;
+    case Road::Client: // one bar, pages from 1
+        return !query.barName.empty() && query.page >= 1;
+    case Road::Mobile: // a login, and a safe way to send it
+        return query.page >= 1 && hasMobileLogin(settings) &&
+               loginMayTravelTo(settings.mobileAddress);
+    }
+    return true;
 }
 
 } // namespace
@@ -54,7 +63,7 @@ SearchOutcome searchPage(const SearchQuery& query, const SearchSettings& setting
                          const SearchWaiting& waiting) {
     SearchOutcome outcome;
     for (const Road road : query.roads) {
-        if (!roadCanSearch(road, query)) {
+        if (!roadCanSearch(road, query, settings)) {
             continue;
         }
         RoadResult result = askRoad(road, query, settings, waiting);
@@ -77,6 +86,10 @@ SearchOutcome searchPage(const SearchQuery& query, const SearchSettings& setting
         }
     }
     return outcome;
+}
+
+bool hasMobileLogin(const SearchSettings& settings) {
+    return hasLogin(settings.mobileCookies) || cookiesTxtHasLogin(settings.cookieJar);
 }
 
 std::vector<Road> roadsForNextPage(const std::vector<Road>& roads, const SearchOutcome& outcome) {

@@ -21,6 +21,8 @@ namespace tieba::forum {
 enum class Road {
     Web,    // the forum's post-search page, POST /f/search/res, GBK HTML
     Client, // the interface of the forum's mobile client, POST /c/s/searchpost, JSON; one bar
+    Mobile, // the mobile app's search with the user's login, GET /mo/q/search/thread, JSON; one
+            // bar or every bar
 };
 
 // The window's own texts for the web road, so that its request stays byte for byte what it is:
@@ -33,7 +35,7 @@ struct WindowWebForm {
 
 // What to search. Texts are UTF-8.
 struct SearchQuery {
-    std::string barName; // empty: every bar (the web road only)
+    std::string barName; // empty: every bar (the web and the mobile road)
     std::string target;
     std::int64_t page = 1; // from 1; a road that needs a page number skips anything below
     SortOrder sort = SortOrder::Newest;
@@ -49,10 +51,15 @@ struct SearchSettings {
     std::string proxy;         // "host:port"; empty: direct
     std::string webCookies;    // the text of a Cookie line for the web road; empty: none
     std::string clientCookies; // and for the client road
-    std::string cookieJar;     // a Netscape cookies.txt for both roads, in place of the two lines
+    std::string mobileAddress; // "https://tieba.baidu.com"
+    std::string mobileCookies; // for the mobile road: the login, BDUSS at least (login_cookies.h)
+    // A Netscape cookies.txt in place of the three lines: the login's cookies from it for the
+    // mobile road only, the others for the web and client roads.
+    std::string cookieJar;
     std::chrono::milliseconds timeout{60000};
     int retries = 0;                       // further tries where waiting may help
     std::optional<int> clientPostsPerPage; // nullopt: the client's usual page size
+    bool readWebPosts = true; // false: a caller that cuts the web page itself skips the HTML reader
 };
 
 // How the caller waits: the window keeps its events running and may cancel; the command line
@@ -73,15 +80,16 @@ enum class Reason {
     NoAnswer,      // no response, or an empty one, after the retries (detail: libcurl's words)
     TimedOut,      // no response within the time-out, after the retries
     Cancelled,     // the caller stopped the wait (the window is closing)
-    ClientError,   // the client interface answered with an error code
-    ClientBusy,    // the client interface's search was busy (its code kept), after the retries
+    ClientError,   // the client interface or the mobile search answered with an error code
+    ClientBusy,    // the client interface or the mobile search was busy (its code kept), after
+                   // the retries
 };
 
 struct RoadFailure {
     Road road = Road::Web;
     Reason reason = Reason::NoAnswer;
     int status = 0;                     // the HTTP status; 0 without a response
-    std::optional<long long> errorCode; // the client interface's, with ClientError and ClientBusy
+    std::optional<long long> errorCode; // the interface's, with ClientError and ClientBusy
     std::string detail;                 // the interface's error text, or libcurl's words
     int tries = 1;
     // With NoAnswer: what kind of failure libcurl's words tell of.
@@ -114,16 +122,24 @@ struct SearchOutcome {
 };
 
 // Asks query.page of each road in query.roads in turn. A road is left for the next one only
-// when its answer is a refusal, a verification, a server failure or an unknown page; no answer
-// and a time-out end the search there, since another road on the same network would fare no
-// better. The client road is skipped without a bar name or a page number from 1.
+// when its answer is a refusal, a verification, a server failure, an error code or an unknown
+// page; no answer, a time-out and a busy interface end the search there, since another road
+// would fare no better. The client road is skipped without a bar name or a page number from 1;
+// the mobile road without a page number from 1, without a login (hasMobileLogin) or
+// when mobileAddress is no place to send it (loginMayTravelTo). Where the mobile search lacks the
+// query's combination of bar, sort and threads only it is asked the nearest it has
+// (mobileSearchGap says which). The login cookies go to the mobile road alone: the other roads'
+// cookies are sent without them.
 SearchOutcome searchPage(const SearchQuery& query, const SearchSettings& settings,
                          const SearchWaiting& waiting);
+
+// A login for the mobile road: a BDUSS with a value in mobileCookies or in the cookies.txt.
+bool hasMobileLogin(const SearchSettings& settings);
 
 // The roads to ask for the next page: once a later road has answered, the search stays on it.
 std::vector<Road> roadsForNextPage(const std::vector<Road>& roads, const SearchOutcome& outcome);
 
-// The page says it is the last one: its pager's last page, or the client's has_more.
+// The page says it is the last one: its pager's last page, or the interface's has_more.
 bool isLastPage(const PageFacts& facts, std::int64_t page);
 
 // A page after `page` is known to exist: only one the page tells of.

@@ -41,17 +41,7 @@ constexpr std::array<std::string_view, 2> kVerificationTitles = {
 constexpr std::array<std::string_view, 3> kResultPageMarks = {
     "class=\"s_post\"", "class=\"search_noresult\"", resultPage::kNavigationLeft};
 
-// Where `sought` first stands in `text` from `from` on, in any ASCII letter case; npos if nowhere.
-std::size_t findIgnoringAsciiCase(std::string_view text, std::string_view sought,
-                                  std::size_t from = 0) {
-    const auto start = text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size()));
-    const auto found =
-        std::search(start, text.end(), sought.begin(), sought.end(), [](char a, char b) {
-            return platform::foldAscii(a) == platform::foldAscii(b);
-        });
-    return found == text.end() ? std::string_view::npos
-                               : static_cast<std::size_t>(found - text.begin());
-}
+using platform::findIgnoringAsciiCase;
 
 bool containsIgnoringAsciiCase(std::string_view text, std::string_view sought) {
     return findIgnoringAsciiCase(text, sought) != std::string_view::npos;

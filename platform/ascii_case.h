@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,33 @@ constexpr bool sameAsciiLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return foldAscii(x) == foldAscii(y);
            });
+}
+
+// Where `sought` first stands in `text` from `from` on, in any ASCII letter case; npos if nowhere.
+// Horspool's skip over folded bytes: a page that holds no mark is mostly stepped over, which
+// matters for answers of up to 64 MiB read on the window's thread.
+//   ("<HTML><Title>", "<title") => 6
+inline std::size_t findIgnoringAsciiCase(std::string_view text, std::string_view sought,
+                                         std::size_t from = 0) {
+    const std::size_t length = sought.size();
+    if (from > text.size() || text.size() - from < length) {
+        return std::string_view::npos;
+    }
+    if (length == 0) {
+        return from;
+    }
+    std::array<std::size_t, 256> skip;
+    skip.fill(length);
+    for (std::size_t i = 0; i + 1 < length; ++i) {
+        skip[foldAscii(static_cast<unsigned char>(sought[i]))] = length - 1 - i;
+    }
+    for (std::size_t at = from; at + length <= text.size();
+         at += skip[foldAscii(static_cast<unsigned char>(text[at + length - 1]))]) {
+        if (sameAsciiLetters(text.substr(at, length), sought)) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
 }
 
 } // namespace tieba::platform

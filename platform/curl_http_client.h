@@ -33,8 +33,8 @@ struct SessionSettings {
     TransferCancel* cancel = nullptr;
     // A body beyond this many bytes is cut off there and the transfer ends.
     std::size_t maxBodyBytes = std::numeric_limits<std::size_t>::max();
-    // A Netscape cookies.txt. Given, requests that use cookies take theirs from it, as libcurl's
-    // cookie engine matches domain, path, scheme and expiry, instead of the process-wide store.
+    // A Netscape cookies.txt. Given, requests take their cookies from it, as libcurl's cookie
+    // engine matches domain, path, scheme and expiry, and never from the process-wide store.
     std::string cookieJar;
 };
 

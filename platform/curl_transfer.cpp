@@ -229,7 +229,8 @@ bool CurlTransfer::startHop() {
     if (method_ != "GET" && method_ != "POST") {
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method_.c_str());
     }
-    if ((settings_.flags & request_flags::kNoCookies) == 0 && !settings_.cookieJar.empty()) {
+    // The jar is the request's own: it takes the store's place, also where the store is off.
+    if (!settings_.cookieJar.empty()) {
         if (!useCookieJar(e)) {
             error_ = "libcurl could not hold the cookies";
             return false;

@@ -21,8 +21,8 @@ struct TransferSettings {
     TransferCancel* cancel = nullptr; // optional; outlives the transfer
     std::size_t maxBodyBytes = 0;     // the body is cut here
     std::uint32_t flags = 0;          // request_flags
-    // Lines of a Netscape cookies.txt. Unless the flags say no cookies, the transfer's own cookie
-    // engine starts with these in place of the process-wide store.
+    // Lines of a Netscape cookies.txt: the transfer's own cookie engine starts with these, in
+    // place of the process-wide store, whatever the flags say of that store.
     std::string cookieJar;
 };
 

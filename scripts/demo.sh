@@ -7,7 +7,9 @@
 #                                        today's does: the rows come from its client interface
 #   bash scripts/demo.sh cli [options] TARGET
 #                                        tieba-search-cli, built with its web and client
-#                                        addresses on the fake forum (e.g. cli -b 编程 --all 内存)
+#                                        addresses on the fake forum (e.g. cli -b 编程 --all 内存),
+#                                        and its mobile search with the fake's login
+#                                        (cli --source mobile --threads-only 内存)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,7 +35,11 @@ if [[ "${1:-}" == cli ]]; then
   cmake -S . -B "$build" -DFORUM_HOST="127.0.0.1:$port" -DFORUM_CLIENT_HOST="127.0.0.1:$port" \
     >/dev/null
   cmake --build "$build" --target tieba-search-cli -j "$(nproc)" >/dev/null
-  "$build/cli/tieba-search-cli" "$@"
+  # The fake's login, in a file only this user may read, as a user's own would be.
+  cookies=$(umask 077 && mktemp)
+  trap 'kill "$server" 2>/dev/null; rm -f "$log" "$cookies"' EXIT
+  sed -n 's/^login //p' "$log" >"$cookies"
+  "$build/cli/tieba-search-cli" --mobile-address "$forum" --cookie-file "$cookies" "$@"
   exit
 fi
 # Both roads point at the fake forum: its web search answers, or refuses when started so, and its

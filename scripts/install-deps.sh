@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libicu-dev libcurl4-openssl-dev libpcre2-dev
   libgtest-dev libbenchmark-dev python3 python3-lxml python3-html5lib
   libxml2-dev libcli11-dev nlohmann-json3-dev libssl-dev
+  libsqlite3-dev libxlsxwriter-dev python3-openpyxl
   xvfb xauth fonts-noto-cjk fonts-arphic-ukai fonts-arphic-uming
   desktop-file-utils
 )

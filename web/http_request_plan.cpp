@@ -101,7 +101,10 @@ HttpRequestPlan planHttpRequest(const WebRequest& request) {
     plan.method = request.method;
     plan.proxy = request.proxy;
     plan.body = request.body;
-    plan.cookieJar = request.cookieJar;
+    // A Cookie line of the caller's own stands for every cookie: the jar then says nothing.
+    if (trimBlanks(request.cookies).empty()) {
+        plan.cookieJar = request.cookieJar;
+    }
     if (request.exactAddress) {
         placeExactly(plan);
     } else {
@@ -112,6 +115,9 @@ HttpRequestPlan planHttpRequest(const WebRequest& request) {
     }
     plan.agent = agentFor(request.extraHeaders);
     plan.flags = requestFlagsFor(request.cookies, request.followRedirects, plan.https);
+    if (!request.keepResponseCookies) {
+        plan.flags |= flag::kNoCookies; // the store is neither read nor fed
+    }
     plan.headerBlock = composeHeaderBlock(request.extraHeaders, plan.address, plan.method,
                                           plan.body, request.cookies);
     return plan;

@@ -70,7 +70,7 @@ WebExchange performWebExchange(const WebRequest& request, platform::TransferCanc
     // With the cookie engine on, the session already took these into the store (or the request's
     // own jar), with the response's own domain and path checks; storing them again would only
     // duplicate them.
-    if ((plan.flags & platform::request_flags::kNoCookies) != 0) {
+    if ((plan.flags & platform::request_flags::kNoCookies) != 0 && request.keepResponseCookies) {
         for (const ResponseCookie& cookie : cookies.cookies) {
             platform::storeCookie("http://" + plan.host, cookie.name, cookie.data);
         }

@@ -29,7 +29,8 @@ struct WebRequest {
     ByteSequence cookieJar;
     std::chrono::milliseconds timeout{60000};
     bool followRedirects = true;
-    std::stop_token stop; // a stop request ends the call at once as cancelled
+    bool keepResponseCookies = true; // false: no stored cookie is sent, none of the answer's kept
+    std::stop_token stop;            // a stop request ends the call at once as cancelled
 };
 
 enum class ExchangeOutcome {

@@ -7,7 +7,9 @@ Usage: report.py <build folder of bench/report> [--quick]
 
 Runs, in turn: extraction against Python's re (bench/extract/compare_with_python.py), reading
 every field of a result page against lxml.html and XPath (bench/forum/compare_with_python.py,
-under /usr/bin/python3 where it exists, for Debian's python3-lxml), tieba-search-cli over 100
+under /usr/bin/python3 where it exists, for Debian's python3-lxml), offline search of a generated
+archive of 1,000,000 posts against grep -c and writing into it against JSON lines
+(bench/archive/compare_with_grep.py; the archive is made once in the build folder), tieba-search-cli over 100
 pages against a bare libcurl loop and its memory (bench/cli/cli_pages_bench), per-call
 web cost against bare libcurl (bench/web/web_call_overhead), time-out overshoot and cancellation
 latency (bench/web/web_timeout_timing, floors from wait_floor), the event loop's gaps during a
@@ -92,6 +94,20 @@ def main():
                              os.path.join(b, "tieba", "bench", "forum", "forum_bench"), "--repetitions", n(15, 3)]))
     rows.append((f"every field of a {reading['hits']:,}-hit result page ({reading['page_bytes'] / 1e6:.1f} MB GBK), CPU",
                  reading["ours_ms"], "Python lxml.html + XPath, same fields", reading["lxml_ms"], "ms"))
+
+    archive = last_json(run([sys.executable, os.path.join(ROOT, "bench", "archive", "compare_with_grep.py"),
+                             os.path.join(b, "tieba", "bench", "archive", "archive_bench"),
+                             "--data", os.path.join(b, "archive-data"), "--repetitions", n(9, 3)], limit=3600))
+    for key, length in (("three", "3"), ("two", "2")):
+        rows.append((f"offline search, {length}-character target, {archive['posts']:,}-post archive "
+                     f"({archive[key + '_hits']:,.0f} hits), first page, wall",
+                     archive[key + "_ms"], "grep -c over the same posts as JSON lines",
+                     archive[key + "_grep_ms"], "ms"))
+    rows.append(("archive size per post", archive["archive_bytes_per_post"] / 1024,
+                 "the same posts as JSON lines", archive["jsonl_bytes_per_post"] / 1024, "KiB"))
+    rows.append(("writing 100,000 posts into the archive, a transaction per 20, wall",
+                 archive["write_archive_ms"], "the same posts as JSON lines, a flush per 20",
+                 archive["write_jsonl_ms"], "ms"))
 
     pages = last_json(run([os.path.join(b, "tieba", "bench", "cli", "cli_pages_bench"), n(9, 3)]))
     rows.append(("tieba-search-cli, 100 pages from 127.0.0.1, --delay 0, wall",

@@ -99,8 +99,8 @@ TEST_F(CommandLine, CookieFileCookiesGoOnTheWire) {
     {
         std::ofstream file(path);
         file << "# Netscape HTTP Cookie File\n"
-             << "127.0.0.1\tFALSE\t/\tFALSE\t0\tBDUSS\tsecret-1\n"
-             << "#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tSTOKEN\tsecret-2\n"
+             << "127.0.0.1\tFALSE\t/\tFALSE\t0\tBAIDUID\tsecret-1\n"
+             << "#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tTIEBAUID\tsecret-2\n"
              << "other.example\tFALSE\t/\tFALSE\t0\tNOT\tmine\n";
     }
     ::chmod(path.c_str(), 0600);
@@ -114,8 +114,8 @@ TEST_F(CommandLine, CookieFileCookiesGoOnTheWire) {
         return line.starts_with("Cookie: ");
     });
     ASSERT_NE(cookies, lines.end());
-    EXPECT_NE(cookies->find("BDUSS=secret-1"), std::string::npos) << *cookies;
-    EXPECT_NE(cookies->find("STOKEN=secret-2"), std::string::npos) << *cookies;
+    EXPECT_NE(cookies->find("BAIDUID=secret-1"), std::string::npos) << *cookies;
+    EXPECT_NE(cookies->find("TIEBAUID=secret-2"), std::string::npos) << *cookies;
     EXPECT_EQ(cookies->find("NOT=mine"), std::string::npos) << *cookies;
 
     // Readable by others: one line of warning that names the file, never its contents.

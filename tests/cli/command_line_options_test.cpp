@@ -10,7 +10,7 @@ namespace tieba::cli {
 namespace {
 
 const CommandLineDefaults defaults{"http://forum.example", "1.2.3", "http://client.example",
-                                   "UTF-8"};
+                                   "https://forum.example", "UTF-8"};
 
 ParsedCommandLine parse(const std::vector<std::string>& arguments,
                         MessageLanguage language = MessageLanguage::English) {
@@ -22,6 +22,7 @@ CommandLineOptions searchFor(const std::string& target) {
     options.target = target;
     options.baseAddress = defaults.baseAddress;
     options.clientAddress = defaults.clientAddress;
+    options.mobileAddress = defaults.mobileAddress;
     return options;
 }
 
@@ -85,6 +86,20 @@ TEST(CommandLineOptions, ValidCommandLinesGiveTheirOptions) {
              o.clientAddress = "http://c.example";
          }},
         {{"--source", "web", "t"}, [](CommandLineOptions& o) { o.source = SearchSource::Web; }},
+        {{"--source", "mobile", "--threads-only", "--sort", "oldest", "t"},
+         [](CommandLineOptions& o) {
+             o.source = SearchSource::Mobile;
+             o.threadsOnly = true;
+             o.sort = forum::SortOrder::Oldest;
+         }},
+        {{"--source", "mobile", "-b", "吧", "--mobile-address", "http://127.0.0.1:8080/", "t"},
+         [](CommandLineOptions& o) {
+             o.source = SearchSource::Mobile;
+             o.bar = "吧";
+             o.mobileAddress = "http://127.0.0.1:8080";
+         }},
+        {{"--mobile-address", "http://LOCALHOST", "t"},
+         [](CommandLineOptions& o) { o.mobileAddress = "http://localhost"; }},
         // Oldest first stays allowed where the web search may serve it.
         {{"--sort", "oldest", "--source", "auto", "-b", "吧", "t"},
          [](CommandLineOptions& o) {
@@ -167,8 +182,9 @@ TEST(CommandLineOptions, HelpDescribesEveryOptionInBothLanguages) {
         {"--max-pages N", "at most N pages in one run", "一次最多取几页"},
         {"--cookie-file FILE", "cookies.txt", "Cookie"},
         {"--base-address URL", "default http://forum.example", "贴吧的地址"},
-        {"--source web|client|auto", "where to search", "搜索途径"},
+        {"--source web|client|mobile|auto", "where to search", "搜索途径"},
         {"--client-address URL", "default http://client.example", "客户端接口"},
+        {"--mobile-address URL", "default https://forum.example", "移动版搜索"},
         {"-q, --quiet", "nothing on stderr but errors", "只输出错误"},
         {"-h, --help", "show this help", "帮助"},
         {"--version", "show the version", "版本"},
@@ -226,7 +242,9 @@ const UsageCase usageCases[] = {
      "--format must be one of table, jsonl, json, csv, tsv, not \"xml\"",
      "--format 只能是"},
     {{"--sort", "hot", "t"}, "--sort must be one of newest, oldest, relevance", "--sort 只能是"},
-    {{"--source", "app", "t"}, "--source must be one of web, client, auto", "--source 只能是"},
+    {{"--source", "app", "t"},
+     "--source must be one of web, client, mobile, auto",
+     "--source 只能是"},
     {{"--timeout", "0", "t"}, "--timeout must be a number of seconds above 0", "--timeout 须为"},
     {{"--timeout", "-1", "t"}, "--timeout must be", "--timeout 须为"},
     {{"--timeout", "inf", "t"}, "--timeout must be", "--timeout 须为"},
@@ -250,6 +268,19 @@ const UsageCase usageCases[] = {
     {{"--client-address", "tiebac.baidu.com", "t"}, "--client-address must be", "须为"},
     {{"--source", "client", "t"}, "--source client searches one bar", "--source client 只能"},
     {{"--source", "client", "-b", "", "t"}, "--source client searches one bar", "请用 --bar"},
+    // The mobile road: where a login may go, and the searches it has.
+    {{"--mobile-address", "tieba.baidu.com", "t"}, "--mobile-address must be an https://", "须为"},
+    {{"--mobile-address", "http://tieba.baidu.com", "t"},
+     "your login never travels unencrypted, not \"http://tieba.baidu.com\"",
+     "登录 Cookie 不以明文发送"},
+    {{"--mobile-address", "http://127.0.0.2:80", "t"}, "http:// only for 127.0.0.1", "只限"},
+    {{"--mobile-address", "http://localhost.example", "t"}, "unencrypted", "明文"},
+    {{"--source", "mobile", "-b", "吧", "--sort", "oldest", "t"},
+     "--source mobile sorts a bar's posts by newest or relevance only",
+     "只能按最新或相关度排序"},
+    {{"--source", "mobile", "t"},
+     "--source mobile searches every bar for thread starts only: add --threads-only",
+     "只搜主题帖"},
     {{"--source", "client", "-b", "吧", "--sort", "oldest", "t"},
      "--sort oldest does not go with --source client: the client interface has no oldest-first "
      "order",

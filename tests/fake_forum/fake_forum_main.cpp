@@ -1,7 +1,8 @@
 // The demo's forum: serves GBK result pages (and the client interface) on 127.0.0.1 until
 // interrupted, for an hour at most.
 //   fake-forum-server [results-per-page] [last-page] [minutes]
-// Prints "port <n>" once it listens, so a script can build the program against it. With
+// Prints "port <n>" once it listens, so a script can build the program against it, and
+// "login <cookie line>", the login its mobile search accepts. With
 // FAKE_FORUM_WEB=refuses in the environment its web search answers as today's forum does
 // programs, 403 and a verification page, and only the client interface lists posts.
 #include "tests/fake_forum/fake_forum_server.h"
@@ -42,6 +43,9 @@ int main(int argc, char* argv[]) {
         web != nullptr && std::string_view(web) == "refuses") {
         server.setVariant(tieba::fakeforum::PageVariant::VerificationWith403);
     }
+    const tieba::fakeforum::FakeMobileSearchSettings mobile;
+    server.setMobileSearch(mobile);
+    std::printf("login BDUSS=%s; STOKEN=%s\n", mobile.bduss.c_str(), mobile.stoken.c_str());
     std::printf("port %d\n", server.port());
     std::fflush(stdout);
 

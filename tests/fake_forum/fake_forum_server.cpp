@@ -31,6 +31,9 @@ struct FakeForumServer::Impl {
     std::optional<FixedPage> fixedPage;
     std::optional<std::string> fixedClientAnswer;
     FakeClientSearchSettings clientSearch;
+    FakeMobileSearchSettings mobileSearch;
+    int mobileBusyLeft = 0;
+    std::optional<std::string> fixedMobileAnswer;
     int toHold = 0;
     bool released = false;
     std::condition_variable releasedChanged;
@@ -44,8 +47,7 @@ struct FakeForumServer::Impl {
             --toHold;
             releasedChanged.wait(lock, [this] { return released; });
         }
-        Reply reply =
-            misbehaviours.empty() ? replyTo(request.target(), request.body()) : misbehave(request);
+        Reply reply = misbehaviours.empty() ? replyTo(request) : misbehave(request);
         reply.delay = answerTime;
         if (!delays.empty()) {
             reply.delay = delays.front();
@@ -59,7 +61,7 @@ struct FakeForumServer::Impl {
         misbehaviours.pop_front();
         switch (next) {
         case Misbehaviour::Normal:
-            return replyTo(request.target(), request.body());
+            return replyTo(request);
         case Misbehaviour::ServerError:
             return testing::textReply("<html><body>Internal Server Error</body></html>", 500);
         case Misbehaviour::Forbidden:
@@ -70,11 +72,16 @@ struct FakeForumServer::Impl {
         return testing::silentReply();
     }
 
-    Reply replyTo(const std::string& target, const std::string& body) {
+    Reply replyTo(const HttpRequest& request) {
+        const std::string target = request.target();
+        const std::string body = request.body();
         static const std::string kGbkPage = "Content-Type: text/html; charset=GBK\r\n";
         static const std::string kUtf8Page = "Content-Type: text/html; charset=UTF-8\r\n";
         if (target.rfind("/static/captcha/", 0) == 0) {
             return testing::textReply(verificationPage(), 200, kGbkPage);
+        }
+        if (target.rfind("/mo/q/search/thread", 0) == 0) {
+            return mobileReply(request);
         }
         if (target.rfind("/c/s/searchpost", 0) == 0) {
             const ClientSearchAnswer answer = fixedClientAnswer
@@ -137,6 +144,20 @@ struct FakeForumServer::Impl {
     }
 
     std::string richPage(const std::string& target);
+
+    Reply mobileReply(const HttpRequest& request) {
+        MobileSearchAnswer answer;
+        if (fixedMobileAnswer) {
+            answer = {200, "text/html; charset=UTF-8", *fixedMobileAnswer};
+        } else if (mobileBusyLeft > 0) {
+            --mobileBusyLeft;
+            answer = busyMobileAnswer();
+        } else {
+            answer = answerMobileSearch(request.target(), request.headerLines(), mobileSearch);
+        }
+        return testing::textReply(answer.body, answer.status,
+                                  "Content-Type: " + answer.contentType + "\r\n");
+    }
 };
 
 std::string FakeForumServer::Impl::richPage(const std::string& target) {
@@ -236,6 +257,21 @@ void FakeForumServer::serveFixedClientAnswer(std::optional<std::string> body) {
 void FakeForumServer::setClientSearch(const FakeClientSearchSettings& settings) {
     std::lock_guard lock(impl_->mutex);
     impl_->clientSearch = settings;
+}
+
+void FakeForumServer::setMobileSearch(const FakeMobileSearchSettings& settings) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->mobileSearch = settings;
+}
+
+void FakeForumServer::answerMobileBusy(int count) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->mobileBusyLeft = count;
+}
+
+void FakeForumServer::serveFixedMobileAnswer(std::optional<std::string> body) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->fixedMobileAnswer = std::move(body);
 }
 
 std::vector<RecordedRequest> FakeForumServer::requests() const {

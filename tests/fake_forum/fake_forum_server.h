@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/fake_forum/fake_client_search.h"
+#include "tests/fake_forum/fake_mobile_search.h"
 #include "tests/fake_forum/rich_result_page_builder.h"
 
 #include <chrono>
@@ -10,7 +11,8 @@
 #include <vector>
 
 // A fake of the forum on 127.0.0.1: answers POST /f/search/res with a GBK result page for the
-// requested "pn", POST /c/s/searchpost as the client interface does (the sign checked), and
+// requested "pn", POST /c/s/searchpost as the client interface does (the sign checked), GET
+// /mo/q/search/thread as the mobile search does (the login, query and headers checked), and
 // records every request. The window's and the command line's tests and the demo use it.
 namespace tieba::fakeforum {
 
@@ -87,6 +89,12 @@ public:
     // Every client search answered with this body (a refusal's JSON, or no JSON at all), the sign
     // unchecked; nullopt: the fake client interface's answers.
     void serveFixedClientAnswer(std::optional<std::string> body);
+    void setMobileSearch(const FakeMobileSearchSettings& settings);
+    // The next `count` mobile searches are answered "busy" (300003), whatever they ask.
+    void answerMobileBusy(int count);
+    // Every mobile search answered with this body as text/html, nothing checked; nullopt: the
+    // fake mobile search's answers.
+    void serveFixedMobileAnswer(std::optional<std::string> body);
 
     std::vector<RecordedRequest> requests() const;
 
