@@ -77,7 +77,8 @@ public:
         if (raw_.formatOption->count() > 0) {
             options.format = outputFormatNamed(raw_.format);
             if (!options.format) {
-                return oneOfError("--format", raw_.format, "table, jsonl, json, csv, tsv");
+                return oneOfError("--format", raw_.format,
+                                  "table, jsonl, json, csv, tsv, xlsx, atom");
             }
         }
         const auto timeout = decimalNumber(raw_.timeout);
@@ -116,7 +117,7 @@ public:
         options.baseAddress = canonicalWebAddress(base);
         const auto source = searchSourceNamed(raw_.source);
         if (!source) {
-            return oneOfError("--source", raw_.source, "web, client, mobile, auto");
+            return oneOfError("--source", raw_.source, "web, client, mobile, auto, archive");
         }
         options.source = *source;
         const std::string client =
@@ -142,6 +143,9 @@ public:
         if (const auto mistake = mobileRoadMistake(options, language_)) {
             return commandLineError(language_, *mistake);
         }
+        if (auto mistake = collectingMistake(options, defaults)) {
+            return *mistake;
+        }
         if (raw_.target.empty()) {
             return error("TARGET, the text to search for, is missing",
                          "缺少 TARGET，即要搜索的内容");
@@ -155,6 +159,57 @@ public:
     }
 
 private:
+    // --author, --since, --until, -o, --archive, --new-only and the formats that need a file.
+    std::optional<UsageError> collectingMistake(CommandLineOptions& options,
+                                                const CommandLineDefaults& defaults) const {
+        if (raw_.authorOption != nullptr && raw_.authorOption->count() > 0) {
+            const auto author = argumentInUtf8(raw_.author, defaults.argumentCharset);
+            if (!author || author->empty()) {
+                return error("--author needs an author's name", "--author 需要作者名");
+            }
+            options.author = *author;
+        }
+        for (auto [text, end, name] : {std::tuple{&raw_.since, RangeEnd::Since, "--since"},
+                                       std::tuple{&raw_.until, RangeEnd::Until, "--until"}}) {
+            if (text->empty()) {
+                continue;
+            }
+            const auto time = rangeEndOfText(*text, end);
+            if (!time) {
+                return error(std::string(name) +
+                                 " must be a date (YYYY-MM-DD) or an ISO 8601 "
+                                 "time, not " +
+                                 quoted(*text),
+                             std::string(name) + " 须为日期（YYYY-MM-DD）或 ISO 8601 时间，而不是" +
+                                 quoted(*text));
+            }
+            (end == RangeEnd::Since ? options.range.since : options.range.until) = *time;
+        }
+        if (options.range.since && options.range.until &&
+            *options.range.since > *options.range.until) {
+            return error("--since is after --until", "--since 晚于 --until");
+        }
+        options.outputPath = raw_.outputPath;
+        options.archivePath = raw_.archivePath;
+        options.newOnly = raw_.newOnly;
+        if (options.format == OutputFormat::Xlsx && options.outputPath.empty()) {
+            return error("-f xlsx writes a file: name it with -o FILE",
+                         "-f xlsx 写入文件：请用 -o FILE 指定");
+        }
+        if (options.archivePath.empty() &&
+            (options.newOnly || options.source == SearchSource::Archive)) {
+            return error(std::string(options.newOnly ? "--new-only" : "--source archive") +
+                             " needs the archive: name it with --archive FILE",
+                         std::string(options.newOnly ? "--new-only" : "--source archive") +
+                             " 需要存档：请用 --archive FILE 指定");
+        }
+        if (options.newOnly && options.source == SearchSource::Archive) {
+            return error("--new-only collects: it does not go with --source archive",
+                         "--new-only 用于收集，不能与 --source archive 同用");
+        }
+        return std::nullopt;
+    }
+
     UsageError error(const std::string& english, const std::string& chinese) const {
         return commandLineError(language_, inLanguage(language_, english, chinese));
     }

@@ -2,6 +2,7 @@
 
 #include "cli/message_language.h"
 #include "cli/output_format.h"
+#include "cli/post_time_range.h"
 #include "cli/search_source.h"
 #include "cli/usage_error.h"
 #include "forum/search_request.h"
@@ -37,7 +38,12 @@ struct CommandLineOptions {
     SearchSource source = SearchSource::Auto;
     std::string clientAddress; // no trailing slash
     bool quiet = false;
-    std::string mobileAddress; // no trailing slash; https, or http to this machine
+    std::string mobileAddress;         // no trailing slash; https, or http to this machine
+    std::optional<std::string> author; // --author: only this author's posts
+    PostTimeRange range;               // --since, --until
+    std::string outputPath;            // -o: empty for stdout
+    std::string archivePath;           // --archive: empty for none
+    bool newOnly = false;              // only posts the archive did not hold yet
 
     bool operator==(const CommandLineOptions&) const = default;
 };

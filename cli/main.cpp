@@ -1,20 +1,26 @@
 // tieba-search-cli: the forum's post search from the command line, every field of every hit.
 #include "cli/argument_charset.h"
 #include "cli/checked_output.h"
+#include "cli/collecting_messages.h"
 #include "cli/command_line_options.h"
 #include "cli/cookie_file.h"
 #include "cli/exit_codes.h"
 #include "cli/line_end_on_interrupt.h"
 #include "cli/mobile_road_checks.h"
+#include "cli/output_file.h"
 #include "cli/run_messages.h"
 #include "cli/search_run.h"
 #include "cli/standard_descriptors.h"
+#include "cli/system_error_text.h"
+#include "cli/temporary_file_on_interrupt.h"
 #include "cli/terminal.h"
+#include "cli/xlsx_post_writer.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <variant>
 
 int main(int argc, char* argv[]) {
@@ -72,14 +78,70 @@ int main(int argc, char* argv[]) {
         return error->exitCode;
     }
 
-    const bool stdoutIsTerminal = isTerminal(STDOUT_FILENO);
+    // The archive before any request: one another run is writing is refused now, not later.
+    std::optional<tieba::archive::PostArchive> archive;
+    if (!options.archivePath.empty()) {
+        try {
+            archive.emplace(options.archivePath, options.source == SearchSource::Archive
+                                                     ? tieba::archive::ArchiveAccess::Search
+                                                     : tieba::archive::ArchiveAccess::Collect);
+        } catch (const tieba::archive::ArchiveError& error) {
+            std::cerr << archiveErrorMessage(language, options.archivePath, error) << '\n';
+            return exit_code::Usage;
+        }
+        run.archive = &*archive;
+    }
+    run.startedAt =
+        std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+
+    // -o: a temporary file beside FILE, renamed onto it when the run ends.
+    std::optional<OutputFile> outputFile;
+    std::optional<CheckedOutput> fileOutput;
+    if (!options.outputPath.empty()) {
+        try {
+            outputFile.emplace(options.outputPath);
+        } catch (const OutputFileError& error) {
+            std::cerr << outputFileMessage(language, options.outputPath,
+                                           systemErrorText(language, error.errorNumber()))
+                      << '\n';
+            return exit_code::OutputFailed;
+        }
+        fileOutput.emplace(outputFile->descriptor());
+        run.writerFilePath = outputFile->temporaryPath();
+    }
+    CheckedOutput& out = fileOutput ? *fileOutput : output;
+
+    const bool stdoutIsTerminal = outputFile ? false : isTerminal(STDOUT_FILENO);
     run.format = formatOrDefault(options.format, stdoutIsTerminal);
     run.terminalWidth = stdoutIsTerminal ? terminalWidth(STDOUT_FILENO) : 80;
     const bool stderrIsTerminal = isTerminal(STDERR_FILENO);
     run.progressLine =
         stderrIsTerminal && !options.quiet && (options.allPages || options.pageCount > 1);
     const LineEndOnInterrupt lineEnd(run.progressLine);
-    const int exitCode = runSearch(run, output, std::cerr);
+    std::optional<TemporaryFileOnInterrupt> removeOnInterrupt;
+    if (outputFile) {
+        removeOnInterrupt.emplace(*outputFile);
+    }
+    int exitCode = exit_code::NoPosts;
+    try {
+        exitCode = options.source == SearchSource::Archive ? runArchiveSearch(run, out, std::cerr)
+                                                           : runSearch(run, out, std::cerr);
+    } catch (const XlsxWriteError& error) {
+        std::cerr << outputFileMessage(language, options.outputPath, error.what()) << '\n';
+        return exit_code::OutputFailed; // the temporary file goes with outputFile
+    }
+    // Pages written before a failure of the forum are kept, as on stdout; a failed write keeps
+    // nothing, and an existing FILE stays as it was.
+    if (outputFile && exitCode != exit_code::OutputFailed) {
+        try {
+            outputFile->commit();
+        } catch (const OutputFileError& error) {
+            std::cerr << outputFileMessage(language, options.outputPath,
+                                           systemErrorText(language, error.errorNumber()))
+                      << '\n';
+            return exit_code::OutputFailed;
+        }
+    }
     // A table without rows would leave a person wondering; a script has the exit code.
     if (exitCode == exit_code::NoPosts && !options.quiet &&
         (stdoutIsTerminal || stderrIsTerminal)) {

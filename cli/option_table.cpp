@@ -42,7 +42,28 @@ void addOptions(CLI::App& app, RawOptions& raw, const CommandLineDefaults& defau
                                       described("output format (default: table on a terminal, "
                                                 "else jsonl)",
                                                 "输出格式（默认：终端上为 table，否则为 jsonl）"))
-                           ->type_name("table|jsonl|json|csv|tsv");
+                           ->type_name("table|jsonl|json|csv|tsv|xlsx|atom");
+    app.add_option("-o,--output", raw.outputPath,
+                   described("write to FILE, replaced whole when the run ends",
+                             "写入输出文件 FILE（运行结束时整体替换）"))
+        ->type_name("FILE");
+    raw.authorOption = app.add_option("--author", raw.author,
+                                      described("only posts by this author", "只要该作者的帖子"))
+                           ->type_name("NAME");
+    app.add_option("--since", raw.since,
+                   described("only posts from this date or time on (YYYY-MM-DD or ISO 8601)",
+                             "只要此日期或时间起的帖子（YYYY-MM-DD 或 ISO 8601；默认 +08:00）"))
+        ->type_name("DATE");
+    app.add_option("--until", raw.until,
+                   described("only posts up to this date (the whole day) or time",
+                             "只要此日期（含当天）或时间为止的帖子"))
+        ->type_name("DATE");
+    app.add_option("--archive", raw.archivePath,
+                   described("keep every post written in this SQLite archive",
+                             "把写出的帖子存入此 SQLite 存档"))
+        ->type_name("FILE");
+    app.add_flag("--new-only", raw.newOnly,
+                 described("only posts the archive did not hold yet", "只输出存档中还没有的帖子"));
     app.add_option("--timeout", raw.timeout,
                    described("seconds to wait for each request (default 60)",
                              "每个请求最多等待的秒数（默认 60）"))
@@ -69,11 +90,10 @@ void addOptions(CLI::App& app, RawOptions& raw, const CommandLineDefaults& defau
                    described("the forum's address (default " + defaults.baseAddress + ")",
                              "贴吧的地址（默认 " + defaults.baseAddress + "）"))
         ->type_name("URL");
-    app.add_option(
-           "--source", raw.source,
-           described("where to search: web, client (one bar), mobile (login), auto (default)",
-                     "搜索途径：网页、客户端接口（单个贴吧）、移动版（需登录）或自动（默认）"))
-        ->type_name("web|client|mobile|auto");
+    app.add_option("--source", raw.source,
+                   described("where to search: web, client, mobile, auto (default), archive",
+                             "搜索途径：网页、客户端接口、移动版、自动（默认）或离线存档"))
+        ->type_name("web|client|mobile|auto|archive");
     app.add_option("--client-address", raw.clientAddress,
                    described(std::string("the client interface's address (default ") +
                                  defaults.clientAddress + ")",

@@ -26,6 +26,13 @@ struct RawOptions {
     std::string source = "auto";
     std::string clientAddress;
     std::string mobileAddress;
+    std::string author;
+    std::string since;
+    std::string until;
+    std::string outputPath;
+    std::string archivePath;
+    bool newOnly = false;
+    const CLI::Option* authorOption = nullptr;
     bool all = false;
     bool threadsOnly = false;
     bool quiet = false;

@@ -57,6 +57,9 @@ std::optional<SearchSource> searchSourceNamed(std::string_view name) {
     if (name == "mobile") {
         return SearchSource::Mobile;
     }
+    if (name == "archive") {
+        return SearchSource::Archive;
+    }
     return std::nullopt;
 }
 

@@ -37,6 +37,8 @@ public:
     // For writers that open the file by name themselves (xlsx); they must be done before
     // commit().
     const std::string& temporaryPath() const { return temporaryPath_; }
+    // The temporary file's descriptor, for an output that writes to it directly.
+    int descriptor() const { return descriptor_; }
 
     // Flushes the stream, syncs the file to disk and renames it onto FILE. Throws
     // OutputFileError when any of it fails (an earlier failed write included); the temporary

@@ -18,6 +18,12 @@ std::optional<OutputFormat> outputFormatNamed(std::string_view name) {
     if (name == "tsv") {
         return OutputFormat::Tsv;
     }
+    if (name == "xlsx") {
+        return OutputFormat::Xlsx;
+    }
+    if (name == "atom") {
+        return OutputFormat::Atom;
+    }
     return std::nullopt;
 }
 

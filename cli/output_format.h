@@ -5,9 +5,9 @@
 
 namespace tieba::cli {
 
-enum class OutputFormat { Table, Jsonl, Json, Csv, Tsv };
+enum class OutputFormat { Table, Jsonl, Json, Csv, Tsv, Xlsx, Atom };
 
-// "table", "jsonl", "json", "csv" or "tsv", as --format takes them.
+// "table", "jsonl", "json", "csv", "tsv", "xlsx" or "atom", as --format takes them.
 std::optional<OutputFormat> outputFormatNamed(std::string_view name);
 
 // Without --format: the table for a person at a terminal, jsonl for a pipe or a file.

@@ -2,8 +2,10 @@
 
 #include "cli/address_checks.h"
 #include "cli/checked_output.h"
+#include "cli/collecting_messages.h"
 #include "cli/exit_codes.h"
 #include "cli/page_messages.h"
+#include "cli/post_filter.h"
 #include "cli/post_writers.h"
 #include "cli/progress_line.h"
 #include "cli/run_messages.h"
@@ -68,6 +70,20 @@ RoadDifference differenceOf(Road road, const CommandLineOptions& options) {
     return RoadDifference::None;
 }
 
+// How the archive remembers this search.
+archive::SearchDescription searchDescriptionOf(const CommandLineOptions& options) {
+    std::string settings = "--sort ";
+    settings += options.sort == forum::SortOrder::Newest   ? "newest"
+                : options.sort == forum::SortOrder::Oldest ? "oldest"
+                                                           : "relevance";
+    if (options.author) {
+        settings += " --author " + *options.author;
+    }
+    const char* sources[] = {"web", "client", "auto", "mobile", "archive"};
+    return {options.target, options.bar, sources[static_cast<int>(options.source)], settings,
+            options.threadsOnly};
+}
+
 std::chrono::milliseconds millisecondsOf(double seconds) {
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
 }
@@ -118,6 +134,7 @@ private:
         query.page = page;
         query.sort = options.sort;
         query.threadsOnly = options.threadsOnly;
+        query.author = options.author.value_or("");
         query.roads = std::move(roads);
         return forum::searchPage(query, run_.settings, waiting_);
     }
@@ -158,6 +175,8 @@ std::vector<Road> roadsOf(SearchSource source) {
         return {Road::Client};
     case SearchSource::Mobile:
         return {Road::Mobile};
+    case SearchSource::Archive: // no road: the archive is searched without the network
+        return {};
     case SearchSource::Auto:
         break;
     }
@@ -165,10 +184,20 @@ std::vector<Road> roadsOf(SearchSource source) {
     return {Road::Web, Road::Client, Road::Mobile};
 }
 
+std::unique_ptr<PostWriter> writerFor(const SearchRun& run, std::ostream& out) {
+    const CommandLineOptions& options = run.options;
+    return makePostWriter(
+        run.format, out,
+        WriterSettings{run.terminalWidth, run.language,
+                       AtomFeedHeading{options.target, options.bar, run.startedAt},
+                       run.writerFilePath});
+}
+
 int runSearch(const SearchRun& run, CheckedOutput& output, std::ostream& err) {
     const CommandLineOptions& options = run.options;
-    const std::unique_ptr<PostWriter> writer =
-        makePostWriter(run.format, output.stream(), run.terminalWidth, run.language);
+    const std::unique_ptr<PostWriter> writer = writerFor(run, output.stream());
+    const PostFilter filter{options.author, options.range};
+    const archive::SearchDescription description = searchDescriptionOf(options);
     ProgressLine progress(err, run.progressLine, run.language);
     PageSource source(run);
     SeenPosts seenPosts;
@@ -228,19 +257,37 @@ int runSearch(const SearchRun& run, CheckedOutput& output, std::ostream& err) {
         }
         // Each post once a run; a page of nothing but posts written already ends it, since an
         // answer that repeats itself while it tells of more pages would never end it.
-        const std::vector<forum::Post> fresh = seenPosts.firstSightings(outcome.posts);
+        std::vector<forum::Post> fresh = seenPosts.firstSightings(outcome.posts);
         if (fresh.empty() && !outcome.posts.empty()) {
             err << repeatedPageMessage(run.language, page) << '\n';
             break;
         }
-        for (const forum::Post& post : fresh) {
+        // Newest first, a page older than --since throughout: no later page holds a post in range.
+        const bool pastSince = options.sort == forum::SortOrder::Newest && options.range.since &&
+                               allOlderThan(outcome.posts, *options.range.since);
+        std::vector<forum::Post> kept = keptPosts(filter, std::move(fresh));
+        if (run.archive != nullptr) {
+            try {
+                const std::vector<bool> added =
+                    run.archive->storePage(kept, description, run.startedAt);
+                if (options.newOnly) {
+                    kept = archive::newPostsOf(kept, added);
+                }
+            } catch (const archive::ArchiveError& error) {
+                progress.finish();
+                err << archiveErrorMessage(run.language, options.archivePath, error) << '\n';
+                exitCode = exit_code::OutputFailed;
+                break;
+            }
+        }
+        for (const forum::Post& post : kept) {
             writer->write(post);
         }
         if (outputFailed()) {
             exitCode = exit_code::OutputFailed;
             break;
         }
-        written += static_cast<std::int64_t>(fresh.size());
+        written += static_cast<std::int64_t>(kept.size());
         if (outcome.facts.lastPage) {
             lastPage = outcome.facts.lastPage;
         }
@@ -255,7 +302,7 @@ int runSearch(const SearchRun& run, CheckedOutput& output, std::ostream& err) {
         const bool more = options.allPages
                               ? forum::tellsOfLaterPages(outcome.facts, page)
                               : done < options.pageCount && !forum::isLastPage(outcome.facts, page);
-        if (outcome.posts.empty() || !more) {
+        if (outcome.posts.empty() || !more || pastSince) {
             break;
         }
         if (page >= lastAllowed) {

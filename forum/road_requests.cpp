@@ -40,8 +40,9 @@ WebRequest webSearchRequest(const SearchQuery& query, const SearchSettings& sett
     const WindowWebForm form = formOf(query);
     const Text barName = percentEncode(form.barName);
     const Text target = percentEncode(form.target);
-    const Text address = searchAddress(settings.webAddress, barName, target, form.pageText,
-                                       SearchOptions{query.sort, query.threadsOnly});
+    const Text address = searchAddress(
+        settings.webAddress, barName, target, form.pageText,
+        SearchOptions{query.sort, query.threadsOnly, percentEncode(utf8ToGbk(query.author))});
     return postRequest(address, searchBody(percentEncodeUtf8(form.barName)),
                        withoutLoginCookies(settings.webCookies), settings);
 }

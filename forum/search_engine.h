@@ -40,6 +40,7 @@ struct SearchQuery {
     std::int64_t page = 1; // from 1; a road that needs a page number skips anything below
     SortOrder sort = SortOrder::Newest;
     bool threadsOnly = false;
+    std::string author; // empty: every author; the web road asks for this author's posts only
     std::vector<Road> roads{Road::Web};      // asked in this order until one gives a result page
     std::optional<WindowWebForm> windowForm; // given: the web road sends these bytes instead
 };

@@ -10,7 +10,8 @@ Text searchAddress(std::string_view baseAddress, std::string_view encodedBarName
     Text address(baseAddress);
     address.append("/f/search/res?isnew=1&kw=").append(encodedBarName);
     address.append("&qw=").append(encodedTarget);
-    address.append("&rn=10&un=&sm=").append(std::to_string(static_cast<int>(options.sort)));
+    address.append("&rn=10&un=").append(options.encodedAuthor);
+    address.append("&sm=").append(std::to_string(static_cast<int>(options.sort)));
     address.append("&sd=&ed=&pn=").append(pageText);
     if (options.threadsOnly) {
         address.append("&only_thread=1");

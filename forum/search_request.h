@@ -14,6 +14,7 @@ enum class SortOrder { Oldest = 0, Newest = 1, Relevance = 2 };
 struct SearchOptions {
     SortOrder sort = SortOrder::Newest;
     bool threadsOnly = false; // thread starts only: "&only_thread=1" at the end of the address
+    Text encodedAuthor;       // one author's posts only: the "un" value, percent-encoded GBK
 };
 
 // Joins the search address from percent-encoded bar name and target and the page text, which

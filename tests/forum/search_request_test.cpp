@@ -14,20 +14,21 @@ TEST(SearchRequest, DefaultOptionsGiveTheWindowsAddressAndBody) {
     EXPECT_EQ(searchBody(""), "ie=utf-8&word=");
 }
 
-TEST(SearchRequest, SortAndThreadsOnlyChangeOnlyTheirKeys) {
+TEST(SearchRequest, SortThreadsOnlyAndAuthorChangeOnlyTheirKeys) {
     struct Case {
         SearchOptions options;
         const char* tail;
     };
     const Case cases[] = {
-        {{SortOrder::Oldest, false}, "sm=0&sd=&ed=&pn=1"},
-        {{SortOrder::Newest, false}, "sm=1&sd=&ed=&pn=1"},
-        {{SortOrder::Relevance, false}, "sm=2&sd=&ed=&pn=1"},
-        {{SortOrder::Newest, true}, "sm=1&sd=&ed=&pn=1&only_thread=1"},
+        {{SortOrder::Oldest, false, ""}, "un=&sm=0&sd=&ed=&pn=1"},
+        {{SortOrder::Newest, false, ""}, "un=&sm=1&sd=&ed=&pn=1"},
+        {{SortOrder::Relevance, false, ""}, "un=&sm=2&sd=&ed=&pn=1"},
+        {{SortOrder::Newest, true, ""}, "un=&sm=1&sd=&ed=&pn=1&only_thread=1"},
+        {{SortOrder::Newest, false, "%D6%D0"}, "un=%D6%D0&sm=1&sd=&ed=&pn=1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(searchAddress("http://h", "a", "b", "1", c.options),
-                  std::string("http://h/f/search/res?isnew=1&kw=a&qw=b&rn=10&un=&") + c.tail);
+                  std::string("http://h/f/search/res?isnew=1&kw=a&qw=b&rn=10&") + c.tail);
     }
 }
 
