@@ -231,8 +231,12 @@ int runSearch(const SearchRun& run, CheckedOutput& output, std::ostream& err) {
         // Whether a later page will be asked for unless the search ends before: only once a
         // page has named the last one, so that no page past it is fetched ahead.
         const std::int64_t done = page - firstPage + 1;
+        // Newest first with --since, any page may be the one that ends the run: none is asked
+        // before it is known to be wanted.
+        const bool mayEndAtSince =
+            options.sort == forum::SortOrder::Newest && options.range.since.has_value();
         const auto wanted = [&](std::int64_t later) {
-            return lastPage && later <= *lastPage && later <= lastAllowed &&
+            return !mayEndAtSince && lastPage && later <= *lastPage && later <= lastAllowed &&
                    (options.allPages || later < firstPage + options.pageCount);
         };
         const SearchOutcome outcome = source.fetch(page, wanted);
