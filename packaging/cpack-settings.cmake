@@ -29,7 +29,7 @@ if(TIEBA_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "${tieba_unlinked_depends}")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libqt6widgets6, libqt6gui6, libqt6core6, libcurl4, libicu72, libpcre2-16-0, libxml2, libssl3, ${tieba_unlinked_depends}")
+      "libqt6widgets6, libqt6gui6, libqt6core6, libcurl4, libicu72, libpcre2-16-0, libxml2, libssl3, libsqlite3-0, libxlsxwriter4, ${tieba_unlinked_depends}")
 endif()
 # The window's Kai and Song labels look their part with these two.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-ukai, fonts-arphic-uming")
