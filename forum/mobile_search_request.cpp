@@ -1,30 +1,9 @@
 #include "forum/mobile_search_request.h"
 
+#include "forum/form_encoding.h"
+
 namespace tieba::forum {
 namespace {
-
-bool isUnreserved(unsigned char byte) {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
-}
-
-// Every byte but the unreserved ones as %XX, so that a target's '&', '#' or '+' stays its own.
-std::string queryEncoded(std::string_view value) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(value.size() * 3);
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (isUnreserved(byte)) {
-            encoded.push_back(c);
-        } else {
-            encoded.push_back('%');
-            encoded.push_back(kHexDigits[byte >> 4]);
-            encoded.push_back(kHexDigits[byte & 0x0F]);
-        }
-    }
-    return encoded;
-}
 
 std::string oneBarOrder(SortOrder sort) {
     return sort == SortOrder::Relevance ? "2" : "1";
@@ -83,7 +62,7 @@ std::string mobileSearchAddress(std::string_view mobileBaseAddress,
     char separator = '?';
     for (const auto& [name, value] : mobileSearchFields(query)) {
         address.push_back(separator);
-        address.append(name).append("=").append(queryEncoded(value));
+        address.append(name).append("=").append(formEncoded(value));
         separator = '&';
     }
     return address;
