@@ -363,6 +363,11 @@ findDelimitedRunsInGbk(std::string_view text, std::string_view left, std::string
         !isWellFormedGbk(text)) {
         return std::nullopt;
     }
+    // A page without the left delimiter anywhere, in any case, has no run: one skipping pass
+    // says so, where the character-wise search below would read every byte.
+    if (platform::findIgnoringAsciiCase(text, left) == std::string_view::npos) {
+        return std::vector<ByteSpan>{};
+    }
     DelimiterSearch leftSearch(text, left);
     DelimiterSearch rightSearch(text, right);
     auto nextRight =

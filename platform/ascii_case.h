@@ -52,11 +52,22 @@ inline std::size_t findIgnoringAsciiCase(std::string_view text, std::string_view
     for (std::size_t i = 0; i + 1 < length; ++i) {
         skip[foldAscii(static_cast<unsigned char>(sought[i]))] = length - 1 - i;
     }
-    for (std::size_t at = from; at + length <= text.size();
-         at += skip[foldAscii(static_cast<unsigned char>(text[at + length - 1]))]) {
-        if (sameAsciiLetters(text.substr(at, length), sought)) {
-            return at;
+    // Plain loops over the bytes: this runs over whole pages, in unoptimised builds too.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* wanted = reinterpret_cast<const unsigned char*>(sought.data());
+    const unsigned char wantedLast = foldAscii(wanted[length - 1]);
+    for (std::size_t at = from; at + length <= text.size();) {
+        const unsigned char last = foldAscii(bytes[at + length - 1]);
+        if (last == wantedLast) {
+            std::size_t i = 0;
+            while (i + 1 < length && foldAscii(bytes[at + i]) == foldAscii(wanted[i])) {
+                ++i;
+            }
+            if (i + 1 >= length) {
+                return at;
+            }
         }
+        at += skip[last];
     }
     return std::string_view::npos;
 }
