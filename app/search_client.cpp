@@ -214,8 +214,7 @@ void readSearchInfo(MainWindow& window) {
     if (const std::optional<Text> note = searchNoteText(outcome)) {
         status->showSearchNote(fromGbk(*note));
     } else {
-        // The page text ends at its first zero byte, as every cut of the window sees it.
-        status->setPartText(0, fromGbk(forum::resultPage::navigationText(page)));
+        status->setPartText(0, fromGbk(outcome.facts.navigation));
     }
 }
 

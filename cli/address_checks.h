@@ -25,7 +25,7 @@ std::string hostAndPort(std::string_view address);
 bool holdsUserPart(std::string_view address);
 
 // An address webAddressHost accepts, as requests use it: scheme and host in lower case, no
-// trailing slashes, so that "/f/search/res" can be appended to it.
+// trailing slashes, so that a road's path can be appended to it.
 //   "HTTPS://Forum.Example:8443/Mirror/" => "https://forum.example:8443/Mirror"
 std::string canonicalWebAddress(std::string_view address);
 

@@ -63,4 +63,20 @@ std::optional<SearchSource> searchSourceNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view searchSourceName(SearchSource source) {
+    switch (source) {
+    case SearchSource::Web:
+        return "web";
+    case SearchSource::Client:
+        return "client";
+    case SearchSource::Mobile:
+        return "mobile";
+    case SearchSource::Archive:
+        return "archive";
+    case SearchSource::Auto:
+        break;
+    }
+    return "auto";
+}
+
 } // namespace tieba::cli

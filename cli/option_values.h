@@ -21,4 +21,7 @@ std::optional<forum::SortOrder> sortOrderNamed(std::string_view name);
 // "web", "client", "auto", "mobile".
 std::optional<SearchSource> searchSourceNamed(std::string_view name);
 
+// The name --source takes for a source: SearchSource::Auto => "auto"
+std::string_view searchSourceName(SearchSource source);
+
 } // namespace tieba::cli

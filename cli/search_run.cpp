@@ -4,6 +4,7 @@
 #include "cli/checked_output.h"
 #include "cli/collecting_messages.h"
 #include "cli/exit_codes.h"
+#include "cli/option_values.h"
 #include "cli/page_messages.h"
 #include "cli/post_filter.h"
 #include "cli/post_writers.h"
@@ -79,8 +80,7 @@ archive::SearchDescription searchDescriptionOf(const CommandLineOptions& options
     if (options.author) {
         settings += " --author " + *options.author;
     }
-    const char* sources[] = {"web", "client", "auto", "mobile", "archive"};
-    return {options.target, options.bar, sources[static_cast<int>(options.source)], settings,
+    return {options.target, options.bar, std::string(searchSourceName(options.source)), settings,
             options.threadsOnly};
 }
 

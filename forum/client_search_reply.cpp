@@ -5,8 +5,6 @@
 #include "forum/json_fields.h"
 #include "forum/post_path.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>

@@ -56,7 +56,9 @@ RoadAnswer readWebAnswer(const WebExchange& exchange, const SearchSettings& sett
         RoadAnswer answer;
         answer.status = exchange.status;
         answer.cut = exchange.bodyCut;
-        answer.facts.navigation = resultPage::navigationText(exchange.body);
+        // As the window's texts see the page: up to its first zero byte.
+        const std::string_view body = exchange.body;
+        answer.facts.navigation = resultPage::navigationText(body.substr(0, body.find('\0')));
         if (!settings.readWebPosts) {
             return answer;
         }
